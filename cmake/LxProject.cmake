@@ -1,0 +1,30 @@
+# Shared settings for every target of the project.
+
+# Warnings are errors in the project's own code; third-party headers come in as system headers.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+
+if(LX_SANITIZE)
+  string(REPLACE "," ";" _lx_sanitizers "${LX_SANITIZE}")
+  foreach(_lx_san IN LISTS _lx_sanitizers)
+    add_compile_options(-fsanitize=${_lx_san})
+    add_link_options(-fsanitize=${_lx_san})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
+endif()
+
+# lx_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One GoogleTest executable; each test case becomes a CTest test. Label "threaded" marks the
+# tests that also run under ThreadSanitizer in CI.
+function(lx_add_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(_lx_props "")
+  if(ARG_LABELS)
+    set(_lx_props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    ${_lx_props})
+endfunction()

@@ -1,0 +1,47 @@
+#pragma once
+// A resource module read from its resource script. The script is UTF-8 text:
+//
+//   # a comment
+//   STRINGTABLE
+//   BEGIN
+//       101 "First line\n"
+//           "second line"          <- further quoted pieces continue the string
+//       102 "Tab\t, quote \", backslash \\, any character \u00E9"
+//   END
+//
+// Blank lines and lines starting with '#' are ignored; several STRINGTABLE blocks may follow
+// each other. Dialog templates will join as further block kinds.
+
+#include <mfc/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lxmfc {
+
+class ResourceModule {
+public:
+    // The module of the script `text`, or nullptr with `error` ("name:line: what") filled.
+    // `name` names the module in messages (its file, or "built-in").
+    static std::unique_ptr<ResourceModule> Parse(std::string_view text, std::string name,
+                                                 std::string* error);
+    // Reads the script file at `path` (UTF-8 path); nullptr with `error` when it cannot be
+    // read or parsed.
+    static std::unique_ptr<ResourceModule> LoadFile(const std::string& path, std::string* error);
+
+    // The string `id`, or nullptr when the module has none.
+    const std::u16string* FindString(UINT id) const;
+    std::vector<UINT> StringIds() const;
+    const std::string& Name() const { return m_name; }
+
+private:
+    ResourceModule() = default;
+
+    std::string m_name;
+    std::map<UINT, std::u16string> m_strings;
+};
+
+}  // namespace lxmfc

@@ -1,0 +1,34 @@
+#include "utf.h"
+
+#include <unicode/ustring.h>
+
+namespace lxmfc::detail {
+
+std::u16string ToUtf16(std::string_view utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    // A UTF-8 sequence never yields more UTF-16 units than it has bytes.
+    std::u16string out(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return out;
+}
+
+std::string ToUtf8(std::u16string_view utf16) {
+    if (utf16.empty()) {
+        return {};
+    }
+    std::string out(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return out;
+}
+
+}  // namespace lxmfc::detail

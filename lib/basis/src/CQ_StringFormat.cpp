@@ -1,4 +1,7 @@
+#include <basis/CQ_CString.h>
 #include <basis/CQ_String.h>
+
+#include <algorithm>
 
 #include <unicode/utf16.h>
 
@@ -27,6 +30,9 @@ FormatArg make_format_arg(std::string_view s) {
 FormatArg make_format_arg(const std::string& s) {
     return {FormatArg::Text8, {}, s, 0};
 }
+FormatArg make_format_arg(const CQ_CString& s) {
+    return {FormatArg::Text8, {}, s.vw_Get(), 0};
+}
 FormatArg make_format_arg(char16_t c) {
     return {FormatArg::Char, {}, {}, static_cast<long long>(c)};
 }
@@ -49,71 +55,113 @@ struct Spec {
     std::size_t width = 0;
 };
 
-std::u16string ascii(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
+// Texts and characters in the target's character type. Wide output takes narrow texts as
+// UTF-8; narrow output writes wide texts in the ANSI code page and a character up to 255 as
+// that byte, so "%c" of 255 gives the byte FF.
+std::u16string text_of(const FormatArg& arg, char16_t) {
+    if (arg.kind == FormatArg::Text8) {
+        return basis_detail::utf8_to_utf16(arg.text8);
+    }
+    return std::u16string(arg.text16);
 }
 
-std::u16string as_text(const FormatArg& arg) {
-    switch (arg.kind) {
-        case FormatArg::Text16:
-            return std::u16string(arg.text16);
-        case FormatArg::Text8:
-            return basis_detail::utf8_to_utf16(arg.text8);
-        case FormatArg::Char: {
-            std::u16string out;
-            const auto c = static_cast<UChar32>(arg.number);
-            if (c > 0 && c <= 0x10FFFF && !U_IS_SURROGATE(c) && !U_IS_BMP(c)) {
-                out.push_back(U16_LEAD(c));
-                out.push_back(U16_TRAIL(c));
-            } else if (c >= 0 && c <= 0xFFFF) {
-                out.push_back(static_cast<char16_t>(c));
-            } else {
-                out.push_back(u'\uFFFD');
-            }
-            return out;
-        }
-        case FormatArg::Unsigned:
-            return ascii(std::to_string(static_cast<unsigned long long>(arg.number)));
-        case FormatArg::Signed:
-            break;
+std::string text_of(const FormatArg& arg, char) {
+    if (arg.kind == FormatArg::Text16) {
+        return CQ_Codepage(CQ_Codepage::ec_Ansi).co_Encode(arg.text16);
     }
-    return ascii(std::to_string(arg.number));
+    return std::string(arg.text8);
 }
 
-std::u16string as_hex(const FormatArg& arg, bool upper) {
-    if (arg.kind == FormatArg::Text16 || arg.kind == FormatArg::Text8) {
-        return as_text(arg);
-    }
-    static const char16_t kLower[] = u"0123456789abcdef";
-    static const char16_t kUpper[] = u"0123456789ABCDEF";
-    const char16_t* digits = upper ? kUpper : kLower;
-    // A negative signed number shows its 32-bit pattern when it fits, as printf's %x does.
-    unsigned long long value = static_cast<unsigned long long>(arg.number);
-    if (arg.kind == FormatArg::Signed && arg.number < 0 && arg.number >= INT32_MIN) {
-        value &= 0xFFFFFFFFull;
-    }
+std::u16string char_of(long long value, char16_t) {
+    const auto c = static_cast<UChar32>(value);
     std::u16string out;
-    do {
-        out.insert(out.begin(), digits[value % 16]);
-        value /= 16;
-    } while (value != 0);
+    if (value < 0 || value > 0x10FFFF || U_IS_SURROGATE(c)) {
+        out.push_back(u'\uFFFD');
+    } else if (U_IS_BMP(c)) {
+        out.push_back(static_cast<char16_t>(c));
+    } else {
+        out.push_back(U16_LEAD(c));
+        out.push_back(U16_TRAIL(c));
+    }
     return out;
 }
 
-std::u16string as_number(const FormatArg& arg, bool asUnsigned) {
-    if (arg.kind == FormatArg::Text16 || arg.kind == FormatArg::Text8) {
-        return as_text(arg);
+std::string char_of(long long value, char) {
+    if (value >= 0 && value <= 0xFF) {
+        return std::string(1, static_cast<char>(value));
     }
-    if (asUnsigned && arg.kind == FormatArg::Signed && arg.number < 0 && arg.number >= INT32_MIN) {
-        return ascii(std::to_string(static_cast<unsigned long long>(arg.number) & 0xFFFFFFFFull));
-    }
-    if (arg.kind == FormatArg::Unsigned || asUnsigned) {
-        return ascii(std::to_string(static_cast<unsigned long long>(arg.number)));
-    }
-    return ascii(std::to_string(arg.number));
+    const std::u16string wide = char_of(value, char16_t{});
+    return CQ_Codepage(CQ_Codepage::ec_Ansi).co_Encode(wide);
 }
 
-void append_padded(std::u16string& out, std::u16string field, const Spec& spec, bool numeric) {
+template <typename CharT>
+std::basic_string<CharT> ascii(const std::string& s) {
+    return std::basic_string<CharT>(s.begin(), s.end());
+}
+
+bool is_text(const FormatArg& arg) {
+    return arg.kind == FormatArg::Text16 || arg.kind == FormatArg::Text8;
+}
+
+// A negative number given to an unsigned conversion shows its 32-bit pattern when it fits,
+// as printf does with an int.
+unsigned long long unsigned_value(const FormatArg& arg) {
+    auto value = static_cast<unsigned long long>(arg.number);
+    if (arg.kind != FormatArg::Unsigned && arg.number < 0 && arg.number >= INT32_MIN) {
+        value &= 0xFFFFFFFFull;
+    }
+    return value;
+}
+
+template <typename CharT>
+std::basic_string<CharT> hex_of(const FormatArg& arg, bool upper) {
+    static const char kLower[] = "0123456789abcdef";
+    static const char kUpper[] = "0123456789ABCDEF";
+    const char* digits = upper ? kUpper : kLower;
+    unsigned long long value = unsigned_value(arg);
+    std::string out;
+    do {
+        out.push_back(digits[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    std::reverse(out.begin(), out.end());
+    return ascii<CharT>(out);
+}
+
+template <typename CharT>
+std::basic_string<CharT> field_of(const FormatArg& arg, CharT conversion) {
+    const CharT tag{};
+    switch (conversion) {
+        case CharT('s'):
+            if (is_text(arg)) {
+                return text_of(arg, tag);
+            }
+            return arg.kind == FormatArg::Char
+                       ? char_of(arg.number, tag)
+                       : ascii<CharT>(arg.kind == FormatArg::Unsigned
+                                          ? std::to_string(unsigned_value(arg))
+                                          : std::to_string(arg.number));
+        case CharT('c'):
+            return is_text(arg) ? text_of(arg, tag) : char_of(arg.number, tag);
+        case CharT('x'):
+        case CharT('X'):
+            return is_text(arg) ? text_of(arg, tag) : hex_of<CharT>(arg, conversion == CharT('X'));
+        case CharT('u'):
+            return is_text(arg) ? text_of(arg, tag)
+                                : ascii<CharT>(std::to_string(unsigned_value(arg)));
+        default:
+            break;
+    }
+    if (is_text(arg)) {
+        return text_of(arg, tag);
+    }
+    return ascii<CharT>(arg.kind == FormatArg::Unsigned ? std::to_string(unsigned_value(arg))
+                                                        : std::to_string(arg.number));
+}
+
+template <typename CharT>
+void append_padded(std::basic_string<CharT>& out, std::basic_string<CharT> field, const Spec& spec,
+                   bool numeric) {
     if (field.size() >= spec.width) {
         out += field;
         return;
@@ -121,55 +169,57 @@ void append_padded(std::u16string& out, std::u16string field, const Spec& spec, 
     const std::size_t pad = spec.width - field.size();
     if (spec.leftAlign) {
         out += field;
-        out.append(pad, u' ');
+        out.append(pad, CharT(' '));
     } else if (spec.zeroPad && numeric) {
         // Zeros go between the sign and the digits.
-        const std::size_t signLength = (!field.empty() && field[0] == u'-') ? 1 : 0;
-        field.insert(signLength, pad, u'0');
+        const std::size_t signLength = (!field.empty() && field[0] == CharT('-')) ? 1 : 0;
+        field.insert(signLength, pad, CharT('0'));
         out += field;
     } else {
-        out.append(pad, u' ');
+        out.append(pad, CharT(' '));
         out += field;
     }
 }
 
-}  // namespace
-
-void CQ_String::v_FormatList(std::u16string_view format, const basis_detail::FormatArg* args,
-                             std::size_t nArgs) {
-    std::u16string out;
+template <typename CharT>
+std::basic_string<CharT> format(std::basic_string_view<CharT> format, const FormatArg* args,
+                                std::size_t nArgs) {
+    std::basic_string<CharT> out;
     out.reserve(format.size() + 16 * nArgs);
     std::size_t next = 0;
     std::size_t i = 0;
     while (i < format.size()) {
-        const char16_t c = format[i];
-        if (c != u'%') {
+        const CharT c = format[i];
+        if (c != CharT('%')) {
             out.push_back(c);
             ++i;
             continue;
         }
         const std::size_t start = i++;
         Spec spec;
-        for (; i < format.size() && (format[i] == u'-' || format[i] == u'0'); ++i) {
-            (format[i] == u'-' ? spec.leftAlign : spec.zeroPad) = true;
+        for (; i < format.size() && (format[i] == CharT('-') || format[i] == CharT('0')); ++i) {
+            (format[i] == CharT('-') ? spec.leftAlign : spec.zeroPad) = true;
         }
-        for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i) {
-            spec.width = std::min<std::size_t>(spec.width * 10 + (format[i] - u'0'), 4096);
+        for (; i < format.size() && format[i] >= CharT('0') && format[i] <= CharT('9'); ++i) {
+            spec.width = std::min<std::size_t>(spec.width * 10 + (format[i] - CharT('0')), 4096);
         }
-        while (i < format.size() && (format[i] == u'h' || format[i] == u'l' || format[i] == u'z')) {
+        while (i < format.size() &&
+               (format[i] == CharT('h') || format[i] == CharT('l') || format[i] == CharT('z'))) {
             ++i;
         }
         if (i >= format.size()) {
             out.append(format.substr(start));
             break;
         }
-        const char16_t conversion = format[i++];
-        if (conversion == u'%') {
-            out.push_back(u'%');
+        const CharT conversion = format[i++];
+        if (conversion == CharT('%')) {
+            out.push_back(CharT('%'));
             continue;
         }
-        if (conversion != u's' && conversion != u'd' && conversion != u'i' && conversion != u'u' &&
-            conversion != u'c' && conversion != u'x' && conversion != u'X') {
+        const bool numeric = conversion == CharT('d') || conversion == CharT('i') ||
+                             conversion == CharT('u') || conversion == CharT('x') ||
+                             conversion == CharT('X');
+        if (!numeric && conversion != CharT('s') && conversion != CharT('c')) {
             out.append(format.substr(start, i - start));
             continue;
         }
@@ -177,26 +227,19 @@ void CQ_String::v_FormatList(std::u16string_view format, const basis_detail::For
             continue;
         }
         const FormatArg& arg = args[next++];
-        switch (conversion) {
-            case u's':
-                append_padded(out, as_text(arg), spec, false);
-                break;
-            case u'c': {
-                FormatArg character = arg;
-                if (character.kind == FormatArg::Signed || character.kind == FormatArg::Unsigned) {
-                    character.kind = FormatArg::Char;
-                }
-                append_padded(out, as_text(character), spec, false);
-                break;
-            }
-            case u'x':
-            case u'X':
-                append_padded(out, as_hex(arg, conversion == u'X'), spec, true);
-                break;
-            default:
-                append_padded(out, as_number(arg, conversion == u'u'), spec, true);
-                break;
-        }
+        append_padded(out, field_of(arg, conversion), spec, numeric && !is_text(arg));
     }
-    m_text = std::move(out);
+    return out;
+}
+
+}  // namespace
+
+void CQ_String::v_FormatList(std::u16string_view format, const basis_detail::FormatArg* args,
+                             std::size_t nArgs) {
+    m_text = ::format<char16_t>(format, args, nArgs);
+}
+
+void CQ_CString::v_FormatList(std::string_view format, const basis_detail::FormatArg* args,
+                              std::size_t nArgs) {
+    m_bytes = ::format<char>(format, args, nArgs);
 }

@@ -17,6 +17,7 @@
 // its data, so a CQ_UString can be passed wherever a CQ_String is expected and copied back.
 
 class CQ_String;
+class CQ_CString;
 
 namespace basis_detail {
 
@@ -36,6 +37,7 @@ FormatArg make_format_arg(const std::u16string& s);
 FormatArg make_format_arg(const char* s);
 FormatArg make_format_arg(std::string_view s);
 FormatArg make_format_arg(const std::string& s);
+FormatArg make_format_arg(const CQ_CString& s);
 FormatArg make_format_arg(char16_t c);
 FormatArg make_format_arg(char c);
 FormatArg make_format_arg(bool b);
@@ -104,6 +106,8 @@ public:
     // Zero-terminated; valid until the text changes.
     const char16_t* qcuz_Get() const noexcept { return m_text.c_str(); }
     std::u16string_view vw_Get() const noexcept { return m_text; }
+    // So that a string can go wherever a text view is taken (string tools, lists).
+    operator std::u16string_view() const noexcept { return m_text; }
     const std::u16string& ro_Get() const noexcept { return m_text; }
     // The code unit at nIndex; 0 (the terminating zero) outside the text, so the empty text
     // answers 0 for index 0.

@@ -1,0 +1,27 @@
+#pragma once
+// The subcommands of lxexport. Each lives in a file of its own and registers itself with a
+// static CQ_SubcommandRegistration, so adding one needs no change to the dispatcher.
+
+#include <string>
+#include <vector>
+
+struct CQ_Subcommand {
+    const char* pszName;     // "import"
+    const char* pszUsage;    // "SOURCE.xml TERMBASE"
+    const char* pszSummary;  // one line for the help text
+    // Runs with the arguments after the subcommand's name; answers the exit status.
+    int (*pfnRun)(const std::vector<std::string>& arguments);
+};
+
+class CQ_SubcommandRegistration {
+public:
+    explicit CQ_SubcommandRegistration(const CQ_Subcommand& subcommand);
+};
+
+// Every registered subcommand, in the order of their names.
+std::vector<CQ_Subcommand> co_GetSubcommands();
+
+// Exit statuses of every subcommand.
+inline constexpr int g_nExitSuccess = 0;
+inline constexpr int g_nExitFailure = 1;
+inline constexpr int g_nExitUsage = 2;

@@ -1,0 +1,34 @@
+// lxexport import SOURCE.xml TERMBASE: makes a termbase file from its XML source form.
+
+#include "CQ_Subcommand.h"
+
+#include <lxproduct/store/CQ_TermbaseImporter.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+int n_RunImport(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: lxexport import SOURCE.xml TERMBASE\n");
+        return g_nExitUsage;
+    }
+    try {
+        lxproduct::CQ_ImportSummary summary =
+            lxproduct::CQ_TermbaseImporter::sco_Import(arguments[0], arguments[1]);
+        std::printf("%s: %zu entries, %zu indexes, %zu index terms, %zu media files\n",
+                    arguments[1].c_str(), summary.n_Entries, summary.n_Indexes,
+                    summary.n_IndexTerms, summary.n_MediaFiles);
+        return g_nExitSuccess;
+    } catch (const std::exception& e) {  // CQ_StoreError, or a file system error
+        std::fprintf(stderr, "lxexport import: %s\n", e.what());
+    }
+    return g_nExitFailure;
+}
+
+const CQ_SubcommandRegistration g_import({"import", "SOURCE.xml TERMBASE",
+                                          "make the termbase file TERMBASE from its XML source",
+                                          &n_RunImport});
+
+}  // namespace

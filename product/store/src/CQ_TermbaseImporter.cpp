@@ -1,0 +1,197 @@
+#include <lxproduct/store/CQ_TermbaseImporter.h>
+
+#include "CQ_DefinitionBuilder.h"
+#include "CQ_EntryImport.h"
+#include "CQ_SourceDeclarations.h"
+#include "CQ_SourceReader.h"
+
+#include <lxproduct/store/CQ_IndexCollator.h>
+#include <lxproduct/store/CQ_StoreError.h>
+#include <lxproduct/store/CQ_TermbaseWriter.h>
+#include <lxproduct/store/CQ_TextConversion.h>
+#include <lxproduct/store/CQ_XmlText.h>
+
+#include <libxml/xpath.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace lxproduct {
+
+namespace {
+
+struct CQ_Filter {
+    std::int64_t n_Id;
+    std::u16string co_Name;
+    std::u16string co_Definition;
+};
+
+std::u16string co_Trimmed(std::u16string text) {
+    std::size_t first = text.find_first_not_of(u" \t\r\n");
+    if (first == std::u16string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
+}
+
+bool sb_IsXPath(std::u16string_view expression) {
+    // Compiling needs no variable values, so $source and $target are accepted here.
+    xmlXPathCompExpr* compiled =
+        xmlXPathCompile(reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()));
+    xmlXPathFreeCompExpr(compiled);
+    return compiled != nullptr;
+}
+
+// The first pass: the declarations, wherever they stand; entries are only stepped over, but the
+// whole file is parsed, so a malformed file is refused before anything is written.
+void v_ReadDeclarations(CQ_SourceReader& reader, CQ_SourceDeclarations& declarations,
+                        std::vector<CQ_Filter>& filters, std::u16string& name) {
+    xmlNode* root = reader.p_ReadRoot();
+    long rootLine = xmlGetLineNo(root);
+    name = co_Trimmed(co_Attribute(root, "name"));
+    if (name.empty()) {
+        reader.v_Fail(rootLine, "<termbase> needs the attribute name");
+    }
+    std::map<std::int64_t, long> filterLines;
+    std::map<std::int64_t, long> classLines;
+    for (std::string element = reader.co_NextTopLevel(); !element.empty();
+         element = reader.co_NextTopLevel()) {
+        long line = reader.n_Line();
+        if (element == "conceptGrp") {
+            continue;
+        }
+        xmlNode* node = reader.p_Expand();
+        if (element == "index") {
+            std::u16string indexName = co_Trimmed(co_Attribute(node, "name"));
+            std::u16string locale = co_Trimmed(co_Attribute(node, "locale"));
+            if (indexName.empty() || locale.empty()) {
+                reader.v_Fail(line, "<index> needs the attributes name and locale");
+            }
+            if (declarations.pco_FindIndex(indexName) != nullptr) {
+                reader.v_Fail(line, "the index '" + co_ToUtf8(indexName) + "' is declared twice");
+            }
+            if (!CQ_IndexCollator::sb_IsLanguageTag(locale)) {
+                reader.v_Fail(line, "the locale '" + co_ToUtf8(locale) +
+                                        "' is not a language tag such as EN-US");
+            }
+            declarations.co_Indexes.push_back({indexName, locale, 0});
+        } else if (element == "entryClass") {
+            std::u16string idText = co_Attribute(node, "id");
+            std::optional<std::int64_t> id = co_ParseIdentifier(idText);
+            std::u16string className = co_Trimmed(co_Attribute(node, "name"));
+            if (!id || className.empty()) {
+                reader.v_Fail(line,
+                              "<entryClass> needs a number from 1 to 2147483647 as id and a name");
+            }
+            if (!classLines.emplace(*id, line).second) {
+                reader.v_Fail(line, "the entry class " + std::to_string(*id) +
+                                        " is declared twice (first on line " +
+                                        std::to_string(classLines[*id]) + ")");
+            }
+            declarations.co_EntryClasses.emplace(*id, className);
+        } else if (element == "filter") {
+            std::optional<std::int64_t> id = co_ParseIdentifier(co_Attribute(node, "id"));
+            std::u16string filterName = co_Trimmed(co_Attribute(node, "name"));
+            std::u16string definition = co_Trimmed(co_NodeText(node));
+            if (!id || filterName.empty()) {
+                reader.v_Fail(line,
+                              "<filter> needs a number from 1 to 2147483647 as id and a name");
+            }
+            if (!filterLines.emplace(*id, line).second) {
+                reader.v_Fail(line, "the filter " + std::to_string(*id) +
+                                        " is declared twice (first on line " +
+                                        std::to_string(filterLines[*id]) + ")");
+            }
+            if (definition.empty() || !sb_IsXPath(definition)) {
+                reader.v_Fail(line, "the filter '" + co_ToUtf8(filterName) +
+                                        "' is not an XPath 1.0 condition: '" +
+                                        co_ToUtf8(definition) + "'");
+            }
+            filters.push_back({*id, filterName, definition});
+        } else {
+            reader.v_Fail(line, "unexpected element <" + element +
+                                    "> (a termbase holds index, entryClass, filter and "
+                                    "conceptGrp elements)");
+        }
+    }
+}
+
+// A file name beside the target that no other import uses at the same time.
+std::string co_MakeTemporaryFile(const std::string& termbasePath) {
+    std::string pattern = termbasePath + ".importing-XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        throw CQ_StoreError("cannot create a file beside '" + termbasePath + "'");
+    }
+    // mkstemp makes the file private; a termbase gets the permissions of any new file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+CQ_ImportSummary CQ_TermbaseImporter::sco_Import(const std::string& sourcePath,
+                                                 const std::string& termbasePath) {
+    CQ_SourceDeclarations declarations;
+    std::vector<CQ_Filter> filters;
+    std::u16string name;
+    {
+        CQ_SourceReader reader(sourcePath);
+        v_ReadDeclarations(reader, declarations, filters, name);
+    }
+
+    std::string temporary = co_MakeTemporaryFile(termbasePath);
+    CQ_ImportSummary summary;
+    try {
+        CQ_DefinitionBuilder definition;
+        {
+            CQ_TermbaseWriter writer(temporary);
+            writer.v_SetName(name);
+            for (CQ_SourceIndex& index : declarations.co_Indexes) {
+                index.n_StoreId = writer.n_AddIndex(index.co_Name, index.co_Locale);
+                definition.v_AddIndex(index.co_Name, index.co_Locale);
+            }
+            for (const auto& [id, className] : declarations.co_EntryClasses) {
+                writer.v_AddEntryClass(id, className);
+                definition.v_AddEntryClass(id, className);
+            }
+            for (const CQ_Filter& filter : filters) {
+                writer.v_AddFilter(filter.n_Id, filter.co_Name, filter.co_Definition);
+            }
+
+            CQ_SourceReader reader(sourcePath);
+            reader.p_ReadRoot();
+            std::filesystem::path folder = std::filesystem::path(sourcePath).parent_path();
+            CQ_EntryImport entries(declarations, writer, definition, reader, folder);
+            for (std::string element = reader.co_NextTopLevel(); !element.empty();
+                 element = reader.co_NextTopLevel()) {
+                if (element == "conceptGrp") {
+                    entries.v_Import(reader.p_Expand());
+                }
+            }
+            writer.v_SetDefinition(definition.co_Build(name));
+            writer.v_Commit();
+            summary = {entries.n_Entries(), declarations.co_Indexes.size(), entries.n_IndexTerms(),
+                       entries.n_MediaFiles()};
+        }
+        std::filesystem::rename(temporary, termbasePath);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::remove(temporary.c_str());
+        throw CQ_StoreError("cannot write the termbase '" + termbasePath +
+                            "': " + e.code().message());
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    return summary;
+}
+
+}  // namespace lxproduct

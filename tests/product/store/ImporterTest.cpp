@@ -1,0 +1,224 @@
+// The importer turns a termbase source into a termbase file, or refuses it with the line at
+// fault and leaves no file behind.
+
+#include <lxproduct/store/CQ_StoreError.h>
+#include <lxproduct/store/CQ_TermbaseImporter.h>
+#include <lxproduct/store/CQ_TermbaseStore.h>
+#include <lxproduct/store/CQ_TextConversion.h>
+
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace lxproduct {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::TemporaryFolder;
+
+const char* const kFruitSource = R"(<?xml version="1.0" encoding="UTF-8"?>
+<termbase name="Fruit &amp; Nuts">
+  <conceptGrp>
+    <concept> 7 </concept>
+    <system type="entryClass">1</system>
+    <descripGrp><descrip type="Subject">Fruit</descrip></descripGrp>
+    <languageGrp>
+      <language type="English"/>
+      <termGrp><term>apple</term></termGrp>
+    </languageGrp>
+    <languageGrp>
+      <language type="German" lang="de-de"/>
+      <termGrp>
+        <term>Apfel</term>
+        <descripGrp><descrip type="Gender">m</descrip></descripGrp>
+      </termGrp>
+    </languageGrp>
+  </conceptGrp>
+  <index name="English" locale="EN-US"/>
+  <index name="German" locale="DE-DE"/>
+  <entryClass id="1" name="General"/>
+  <filter id="3" name="Fruit only"> descripGrp/descrip[@type='Subject'] = 'Fruit' </filter>
+  <conceptGrp>
+    <concept>3</concept>
+    <languageGrp>
+      <language type="English" lang="EN-US"/>
+      <termGrp><term>pear</term></termGrp>
+      <descripGrp><descrip type="Picture" multimedia="img/pear.png"/></descripGrp>
+    </languageGrp>
+    <languageGrp>
+      <language type="German"/>
+      <termGrp><term>Birne</term></termGrp>
+      <descripGrp><descrip type="Picture" multimedia="./img/pear.png"/></descripGrp>
+    </languageGrp>
+  </conceptGrp>
+</termbase>
+)";
+
+TEST(Importer, StoresEntriesCompactWithTheirLocalesAndDeclarationsFromAnywhere) {
+    TemporaryFolder folder;
+    folder.write("img/pear.png", std::string("\x89PNG\r\n\x1a\n\0\1", 10));
+    std::string source = folder.write("fruit.xml", kFruitSource);
+
+    CQ_ImportSummary summary = CQ_TermbaseImporter::sco_Import(source, folder / "fruit.lxtb");
+    EXPECT_EQ(summary.n_Entries, 2u);
+    EXPECT_EQ(summary.n_IndexTerms, 4u);
+    EXPECT_EQ(summary.n_MediaFiles, 1u);
+
+    CQ_TermbaseStore store(folder / "fruit.lxtb");
+    EXPECT_EQ(store.co_GetName(), u"Fruit & Nuts");
+    EXPECT_EQ(store.co_GetEntry(7),
+              u"<conceptGrp><concept> 7 </concept><system type=\"entryClass\">1</system>"
+              u"<descripGrp><descrip type=\"Subject\">Fruit</descrip></descripGrp>"
+              u"<languageGrp><language type=\"English\" lang=\"EN-US\"/>"
+              u"<termGrp><term>apple</term></termGrp></languageGrp>"
+              u"<languageGrp><language type=\"German\" lang=\"DE-DE\"/>"
+              u"<termGrp><term>Apfel</term><descripGrp><descrip type=\"Gender\">m</descrip>"
+              u"</descripGrp></termGrp></languageGrp></conceptGrp>");
+    // Both references name the same file: it is stored once, by its own name.
+    EXPECT_THAT(co_ToUtf8(*store.co_GetEntry(3)),
+                HasSubstr("<descrip type=\"Picture\" multimedia=\"pear.png\">pear.png</descrip>"));
+    EXPECT_EQ(store.co_GetMedia(u"pear.png")->size(), 10u);
+    EXPECT_EQ(store.co_GetEntryIds(0, 100), (std::vector<std::int64_t>{3, 7}));
+
+    ASSERT_EQ(store.co_GetFilters().size(), 1u);
+    EXPECT_EQ(store.co_GetFilters()[0].co_Definition,
+              u"descripGrp/descrip[@type='Subject'] = 'Fruit'");
+    ASSERT_EQ(store.co_GetEntryClasses().size(), 1u);
+    EXPECT_EQ(store.co_GetEntryClasses()[0].co_Name, u"General");
+    EXPECT_EQ(store.co_GetDefinition(),
+              u"<termbaseDefinition name=\"Fruit &amp; Nuts\"><indexes>"
+              u"<index name=\"English\" locale=\"EN-US\"/><index name=\"German\" locale=\"DE-DE\"/>"
+              u"</indexes><entryClasses><entryClass id=\"1\" name=\"General\"/></entryClasses>"
+              u"<conceptLevel><field type=\"descrip\" name=\"Subject\"/></conceptLevel>"
+              u"<languageLevel><field type=\"descrip\" name=\"Picture\"/></languageLevel>"
+              u"<termLevel><field type=\"descrip\" name=\"Gender\"/></termLevel>"
+              u"</termbaseDefinition>");
+}
+
+struct BadSource {
+    const char* what;
+    const char* body;     // starts on line 5
+    const char* message;  // "LINE: text", or just the text where the parser's line is loose
+};
+
+class ImporterRefuses : public ::testing::TestWithParam<BadSource> {};
+
+TEST_P(ImporterRefuses, WithTheLineAndLeavesNoFile) {
+    const BadSource& bad = GetParam();
+    TemporaryFolder folder;
+    std::string text = std::string("<termbase name=\"T\">\n") +
+                       "<index name=\"English\" locale=\"EN-US\"/>\n" +
+                       "<entryClass id=\"1\" name=\"General\"/>\n" + "<!-- entries -->\n" +
+                       bad.body + "\n</termbase>\n";
+    if (std::string(bad.body).rfind("<!DOCTYPE", 0) == 0 ||
+        std::string(bad.body).rfind("<termbase", 0) == 0) {
+        text = bad.body;
+    }
+    std::string source = folder.write("source.xml", text);
+    try {
+        CQ_TermbaseImporter::sco_Import(source, folder / "out.lxtb");
+        FAIL() << bad.what << ": imported";
+    } catch (const CQ_StoreError& e) {
+        bool withLine = bad.message[0] >= '0' && bad.message[0] <= '9';
+        EXPECT_THAT(e.what(), HasSubstr(withLine ? source + ":" + bad.message : bad.message))
+            << bad.what;
+    }
+    std::vector<std::string> left;
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        left.push_back(file.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"source.xml"}) << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, ImporterRefuses,
+    ::testing::Values(
+        BadSource{"malformed", "<conceptGrp><concept>1</concept>\n</conceptGrp>\n<conceptGrp>",
+                  "8: malformed XML"},
+        BadSource{"number twice",
+                  "<conceptGrp><concept>1</concept></conceptGrp>\n"
+                  "<conceptGrp><concept>1</concept></conceptGrp>",
+                  "6: entry number 1 is used twice (first on line 5)"},
+        BadSource{"number missing",
+                  "<conceptGrp><system type=\"entryClass\">1</system></conceptGrp>",
+                  "5: the entry has no <concept> element"},
+        BadSource{"number not a number", "<conceptGrp><concept>1a</concept></conceptGrp>",
+                  "5: the entry number '1a' is not a whole number"},
+        BadSource{"unknown index",
+                  "<conceptGrp><concept>1</concept>\n"
+                  "<languageGrp><language type=\"Klingon\"/></languageGrp></conceptGrp>",
+                  "6: unknown index 'Klingon'"},
+        BadSource{"unknown entry class",
+                  "<conceptGrp><concept>1</concept><system type=\"entryClass\">9</system>"
+                  "</conceptGrp>",
+                  "5: unknown entry class '9'"},
+        BadSource{
+            "missing media",
+            "<conceptGrp><concept>1</concept>\n<descripGrp>\n"
+            "<descrip type=\"Picture\" multimedia=\"img/none.png\"/></descripGrp></conceptGrp>",
+            "7: media file 'img/none.png' not found"},
+        BadSource{"media with content",
+                  "<conceptGrp><concept>1</concept><descripGrp><descrip multimedia=\"a.png\">"
+                  "caption</descrip></descripGrp></conceptGrp>",
+                  "5: <descrip> refers to a media file and holds nothing else"},
+        BadSource{"locale differs from the index",
+                  "<conceptGrp><concept>1</concept><languageGrp>"
+                  "<language type=\"English\" lang=\"EN-GB\"/></languageGrp></conceptGrp>",
+                  "5: the language group 'English' has the locale 'EN-GB'"},
+        BadSource{"language twice",
+                  "<conceptGrp><concept>1</concept>\n"
+                  "<languageGrp><language type=\"English\"/></languageGrp>\n"
+                  "<languageGrp><language type=\"English\"/></languageGrp></conceptGrp>",
+                  "7: the entry has a second language group for 'English' (first on line 6)"},
+        BadSource{"term group without term",
+                  "<conceptGrp><concept>1</concept><languageGrp><language type=\"English\"/>"
+                  "<termGrp/></languageGrp></conceptGrp>",
+                  "5: a <termGrp> without a <term>"},
+        BadSource{"filter not XPath", "<filter id=\"2\" name=\"Broken\">descrip[</filter>",
+                  "5: the filter 'Broken' is not an XPath 1.0 condition"},
+        BadSource{"unexpected element", "<entry/>", "5: unexpected element <entry>"},
+        BadSource{"document type",
+                  "<!DOCTYPE termbase [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"
+                  "<termbase name=\"T\">&e;</termbase>",
+                  "a termbase source may not have a document type declaration"},
+        BadSource{"unnamed termbase", "<termbase>\n</termbase>",
+                  "1: <termbase> needs the attribute name"}));
+
+TEST(Importer, ReplacesAnExistingTermbaseOnlyWhenTheImportSucceeds) {
+    TemporaryFolder folder;
+    folder.write("img/pear.png", "png");
+    std::string target = folder / "fruit.lxtb";
+    CQ_TermbaseImporter::sco_Import(folder.write("fruit.xml", kFruitSource), target);
+
+    std::string broken = folder.write("broken.xml", "<termbase name=\"Other\"><conceptGrp>");
+    EXPECT_THROW(CQ_TermbaseImporter::sco_Import(broken, target), CQ_StoreError);
+    EXPECT_EQ(CQ_TermbaseStore(target).co_GetName(), u"Fruit & Nuts");
+
+    CQ_TermbaseImporter::sco_Import(folder.write("empty.xml", "<termbase name=\"Empty\"/>"),
+                                    target);
+    CQ_TermbaseStore replaced(target);
+    EXPECT_EQ(replaced.co_GetName(), u"Empty");
+    EXPECT_EQ(replaced.n_GetEntryCount(), 0);
+}
+
+TEST(Importer, RefusesTwoMediaFilesOfOneName) {
+    TemporaryFolder folder;
+    folder.write("a/pic.png", "one");
+    folder.write("b/pic.png", "two");
+    std::string source = folder.write("two.xml", R"(<termbase name="T">
+<conceptGrp><concept>1</concept><descripGrp><descrip multimedia="a/pic.png"/></descripGrp></conceptGrp>
+<conceptGrp><concept>2</concept><descripGrp><descrip multimedia="b/pic.png"/></descripGrp></conceptGrp>
+</termbase>)");
+    try {
+        CQ_TermbaseImporter::sco_Import(source, folder / "t.lxtb");
+        FAIL() << "imported";
+    } catch (const CQ_StoreError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(":3: two media files have the name 'pic.png'"));
+    }
+}
+
+}  // namespace
+}  // namespace lxproduct

@@ -1,0 +1,162 @@
+// Reading a termbase: index hits in the order of each index's locale, batch by batch, with
+// every (term, concept) exactly once whatever the batch size.
+
+#include <lxproduct/store/CQ_SqliteDatabase.h>
+#include <lxproduct/store/CQ_TermbaseImporter.h>
+#include <lxproduct/store/CQ_TermbaseStore.h>
+#include <lxproduct/store/CQ_TextConversion.h>
+
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <thread>
+
+namespace lxproduct {
+namespace {
+
+using testing::TemporaryFolder;
+
+// One entry per term, numbered in the order given, all in the one index "Words".
+std::string co_WordsSource(const std::string& locale, const std::vector<std::string>& terms) {
+    std::string xml = "<termbase name=\"Words\"><index name=\"Words\" locale=\"" + locale + "\"/>";
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        xml += "<conceptGrp><concept>" + std::to_string(i + 1) +
+               "</concept><languageGrp><language type=\"Words\"/><termGrp><term>" + terms[i] +
+               "</term></termGrp></languageGrp></conceptGrp>";
+    }
+    return xml + "</termbase>";
+}
+
+std::vector<std::string> co_AllHits(CQ_TermbaseStore& store, std::int64_t batchSize) {
+    const CQ_IndexInfo& index = *store.pco_FindIndex(u"Words");
+    std::vector<std::string> all;
+    std::u16string term;
+    std::int64_t lastConcept = 0;
+    for (;;) {
+        std::vector<CQ_IndexHit> hits = store.co_GetIndexHits(index, term, lastConcept, batchSize);
+        if (hits.empty()) {
+            return all;
+        }
+        EXPECT_LE(hits.size(), static_cast<std::size_t>(batchSize));
+        for (const CQ_IndexHit& hit : hits) {
+            all.push_back(co_ToUtf8(hit.co_Term) + "#" + std::to_string(hit.n_ConceptId));
+        }
+        term = hits.back().co_Term;
+        lastConcept = hits.back().n_ConceptId;
+    }
+}
+
+struct OrderCase {
+    std::string locale;
+    std::vector<std::string> terms;
+    std::vector<std::string> expected;  // term#concept
+};
+
+TEST(TermbaseStore, IndexHitsFollowTheLocalesCollation) {
+    const OrderCase cases[] = {
+        {"DE-DE",
+         {"Zebra", "Öl", "ol", "Ol", "Apfel"},
+         {"Apfel#5", "ol#3", "Ol#4", "Öl#2", "Zebra#1"}},
+        // Swedish sorts ö after z.
+        {"SV-SE", {"zon", "öga", "ost"}, {"ost#3", "zon#1", "öga#2"}},
+        {"EN-US", {"banana", "Avocado", "apple"}, {"apple#3", "Avocado#2", "banana#1"}},
+    };
+    for (const OrderCase& c : cases) {
+        TemporaryFolder folder;
+        CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource(c.locale, c.terms)),
+                                        folder / "w.lxtb");
+        CQ_TermbaseStore store(folder / "w.lxtb");
+        EXPECT_EQ(co_AllHits(store, 1000), c.expected) << c.locale;
+    }
+}
+
+TEST(TermbaseStore, BatchesContinueAfterTermAndConceptWhateverTheirSize) {
+    TemporaryFolder folder;
+    // Homonyms (bank three times), a case variant and a prefix, in scrambled entry order.
+    std::vector<std::string> terms = {"bank", "banks", "Bank", "apple", "bank", "bank", "zoo"};
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", terms)),
+                                    folder / "w.lxtb");
+    CQ_TermbaseStore store(folder / "w.lxtb");
+    const std::vector<std::string> expected = {"apple#4", "bank#1",  "bank#5", "bank#6",
+                                               "Bank#3",  "banks#2", "zoo#7"};
+    for (std::int64_t size = 1; size <= 8; ++size) {
+        EXPECT_EQ(co_AllHits(store, size), expected) << "batch size " << size;
+    }
+    EXPECT_EQ(store.n_GetIndexTermCount(*store.pco_FindIndex(u"Words")), 7);
+    EXPECT_EQ(store.co_GetEntryIds(2, 3), (std::vector<std::int64_t>{3, 4, 5}));
+    EXPECT_TRUE(store.co_GetEntryIds(7, 100).empty());
+    EXPECT_EQ(store.n_GetEntryCount(), 7);
+    EXPECT_FALSE(store.co_GetEntry(8).has_value());
+}
+
+TEST(TermbaseStore, AnIndexBatchIsARangeScanOfThePrimaryKey) {
+    TemporaryFolder folder;
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", {"a"})),
+                                    folder / "w.lxtb");
+    CQ_SqliteDatabase db(folder / "w.lxtb", CQ_SqliteDatabase::et_Mode::ec_ReadOnly);
+    CQ_SqliteStatement plan(db.p_Handle(),
+                            "EXPLAIN QUERY PLAN SELECT concept_id, term FROM index_terms"
+                            " WHERE index_id = ?1 AND (sort_key, term, concept_id) > (?2, ?3, ?4)"
+                            " ORDER BY sort_key, term, concept_id LIMIT ?5");
+    std::string details;
+    while (plan.b_Step()) {
+        details += co_ToUtf8(plan.co_Text(3)) + ";";
+    }
+    EXPECT_THAT(details, ::testing::HasSubstr("SEARCH index_terms USING PRIMARY KEY"));
+    EXPECT_THAT(details, ::testing::Not(::testing::HasSubstr("TEMP B-TREE")));
+}
+
+TEST(TermbaseStore, RemakesSortKeysOfAnotherCollationVersion) {
+    TemporaryFolder folder;
+    std::string path = folder / "w.lxtb";
+    CQ_TermbaseImporter::sco_Import(
+        folder.write("w.xml", co_WordsSource("DE-DE", {"Zebra", "Apfel", "Öl"})), path);
+    {
+        // As if made by another ICU: keys that order the terms backwards.
+        CQ_SqliteDatabase db(path, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+        db.v_Execute(
+            "UPDATE indexes SET collation = '0.0.0.0';"
+            "UPDATE index_terms SET sort_key = CAST(char(1000 - concept_id) AS BLOB);");
+    }
+    CQ_TermbaseStore store(path);
+    EXPECT_EQ(co_AllHits(store, 1), (std::vector<std::string>{"Apfel#2", "Öl#3", "Zebra#1"}));
+}
+
+TEST(TermbaseStore, AnswersSeveralThreadsAtOnce) {
+    TemporaryFolder folder;
+    std::vector<std::string> terms;
+    for (int i = 0; i < 300; ++i) {
+        terms.push_back("term" + std::to_string(1000 + (i * 7919) % 300));
+    }
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", terms)),
+                                    folder / "w.lxtb");
+    CQ_TermbaseStore store(folder / "w.lxtb");
+    const std::vector<std::string> expected = co_AllHits(store, 1000);
+    ASSERT_EQ(expected.size(), 300u);
+
+    std::vector<std::vector<std::string>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        readers.emplace_back([&store, &seen, t] {
+            seen[t] = co_AllHits(store, static_cast<std::int64_t>(7 + t));
+            for (std::int64_t id = 1; id <= 300; ++id) {
+                if (!store.co_GetEntry(id)) {
+                    seen[t].push_back("missing entry");
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (const auto& hits : seen) {
+        EXPECT_EQ(hits, expected);
+    }
+}
+
+}  // namespace
+}  // namespace lxproduct

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <basis/CQ_UString.h>
+#include <lxcom/com.h>
+#include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxTermbase.h>
+
+// The definition's filter: set up once per run on a kernel object of its own, then asked
+// entry by entry whether an entry passes.
+class CQ_FilterMatch {
+public:
+    CQ_FilterMatch() = default;
+    virtual ~CQ_FilterMatch() = default;
+
+    CQ_FilterMatch(const CQ_FilterMatch&) = delete;
+    CQ_FilterMatch& operator=(const CQ_FilterMatch&) = delete;
+
+    // Sets the filter up; only the first call of a run with a filter (id not -1) does work.
+    void v_Init(ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName, long nFilterId,
+                const CQ_UString& coSourceLang, const CQ_UString& coTargetLang, BOOL bSortedCustom);
+    // TRUE when the entry passes the filter.
+    BOOL b_Match(const CQ_UString& coEntryXml);
+    void v_Release() { m_xoKernel.Release(); }
+    void v_Reset() { m_bNeedInit = TRUE; }
+
+private:
+    BOOL m_bNeedInit = TRUE;
+    LXC::ILxCommonPtr m_xoKernel;
+};

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <condition_variable>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+#include <basis/CQ_Forum.h>
+#include <basis/CQ_UString.h>
+#include <basis/CQ_WinFile.h>
+#include <engine/CQ_FilterMatch.h>
+#include <engine/CQ_LxComEventProcessor.h>
+#include <engine/RunGlobals.h>
+#include <lxcom/com.h>
+#include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxTermbase.h>
+#include <msxml/msxml.h>
+
+class CQ_ExportData;
+class CQ_TreeHandler;
+class CQ_ExportWorker;
+
+// The export engine: one object runs one export of one export definition against the host's
+// termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
+// and reports to its listeners (message 0 progress, 1 run finished, 2 cancelled run ended);
+// script mode (run mode 1) runs the whole export on the calling thread and reports to the
+// progress callback.
+class CQ_Kernel : public CQ_Forum {
+public:
+    // Listener messages spoken with vv_Speak.
+    enum et_Message : unsigned {
+        ec_MsgProgress = 0,  // one int argument: percent done
+        ec_MsgFinished = 1,
+        ec_MsgClose = 2,
+    };
+
+    CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName, CQ_ExportData* pExportData,
+              const CQ_String* pcoSourceLang, const CQ_String* pcoSourceLocale,
+              const CQ_String* pcoTargetLang, const CQ_String* pcoTargetLocale,
+              CQ_LxComEventProcessor* pEventProcessor);
+    // Waits for the last worker thread of a dialog-mode run before anything is released.
+    ~CQ_Kernel() override;
+
+    CQ_Kernel(const CQ_Kernel&) = delete;
+    CQ_Kernel& operator=(const CQ_Kernel&) = delete;
+
+    void v_SetTreeHandler(CQ_TreeHandler* pTreeHandler) { m_pTreeHandler = pTreeHandler; }
+    CQ_TreeHandler* p_GetTreeHandler() const { return m_pTreeHandler; }
+
+    // Starts the run. FALSE only for an empty termbase (nothing opened, nothing spoken). Dialog
+    // mode returns once the first worker runs; script mode after the whole run. COM errors
+    // reach the caller.
+    BOOL b_StartExport(BOOL bScriptMode);
+
+    // The wizard's cancel question (string 122), asked while the worker holds at an entry
+    // boundary. TRUE: no worker runs, the wizard may close; FALSE: the run goes on (No) or
+    // will end with message 2 (Yes).
+    BOOL b_AskCancel();
+
+    // Entry count of the run and entries handed to the writer so far.
+    int n_GetExported() const { return m_nExported; }
+
+    // The five predefined entity references of XML replaced by their characters, "&amp;" last.
+    static void sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput);
+
+    BOOL b_IsRtfMode() const;
+    BOOL b_IsMarkupMode() const;
+
+    // Thread procedure of one batch (the kernel is its parameter); always answers 0.
+    static unsigned sn_ExportThread(void* pParam);
+
+private:
+    friend class CQ_ExportWorker;
+
+    // --- the run and its batches
+    void v_StartThread();
+    CQ_UString co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
+                                ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName);
+    void v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEventProcessor);
+    void v_FinishRun(ILxTermbase* pTermbase);
+    void v_AbortRun(ILxTermbase* pTermbase, const _com_error& error);
+    void v_RegisterTermbase();
+    void v_LoadStylesheets();
+    BOOL b_IsIndexOrder();
+    BOOL b_IsSortedCustomRun() const;
+    static long sn_CidCount(MSXML2::IXMLDOMDocument2Ptr& xoIdList);
+
+    // --- worker threads
+    void v_RunOnThisThread();
+    void v_HoldAtEntryBoundary();
+    void v_WaitForLastWorker();
+
+    // --- the entry loop (one batch)
+    void v_RunBatch();
+    void v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
+                             MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
+                             BOOL bSortedCustom, unsigned nStep, unsigned& nCounter);
+    void v_ReportProgress(unsigned nStep, unsigned& nCounter);
+    static long sn_ReadEntryNumber(const _bstr_t& bstrText);
+
+    // --- the export file writer
+    void v_OpenExportFile();
+    void v_WriteText(const CQ_String& coText);
+    void v_WriteBytes(const void* pData, std::size_t nBytes);
+    void v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml);
+    void v_WriteFrameEnd();
+    BOOL b_IsOrderXslLoaded() const;
+    BOOL b_IsTextXslLoaded() const;
+    [[noreturn]] void v_RaiseExportFileError(HRESULT hr);
+
+    // --- the log
+    void v_OpenLog();
+    void v_WriteLogHeader();
+    void v_WriteLogLine(const CQ_String& coLine);
+    void v_WriteLogBlankLine();
+    void v_WriteLogTrailer(ILxTermbase* pTermbase);
+    void v_CloseLog();
+    void v_WriteLogLabelValue(unsigned nLabelId, const CQ_String& coValue);
+    void v_WriteLogEnclosure(unsigned nBeforeId, const CQ_String& coBefore, unsigned nAfterId,
+                             const CQ_String& coAfter);
+
+    // --- media
+    _bstr_t v_ExportMultimedia(const _bstr_t& bstrEntryXml);
+    void v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+    CQ_UString co_GetMediaFolder() const;
+
+    // --- entry cleaning
+    _bstr_t co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
+                                 MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses);
+    void v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+
+    // --- typesetting of index-sorted custom runs; filled in with the typesetting steps
+    void v_WriteInitial(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+    BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm);
+    void v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
+                         const CQ_UString& coHeadTerm);
+    BOOL b_IsFirstTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_UString& coHitTerm);
+    BOOL b_ReExportSynonym(MSXML2::IXMLDOMDocument2Ptr& xoEntry, long nOption,
+                           const CQ_UString& coHitTerm);
+    static CQ_UString sco_PrepareFilterTest(const CQ_UString& coLanguage,
+                                            const CQ_UString& coHitTerm,
+                                            const CQ_UString& coEntryXml, int& nCount,
+                                            BOOL& bFirst);
+    static CQ_UString sco_FilterSynonyms(const CQ_UString& coEntryXml, const CQ_UString& coLanguage,
+                                         CQ_Kernel* pKernel);
+
+    // Members, in the order the engine's data model gives them.
+    int m_nExported = 0;
+    MSXML2::IXMLDOMDocument2Ptr m_xoPendingEntry;
+    MSXML2::IXMLDOMDocument2Ptr m_xoIdList;
+    CQ_UString m_coSourceLang;
+    CQ_UString m_coSourceLocale;
+    CQ_UString m_coTargetLang;
+    CQ_UString m_coTargetLocale;
+    CQ_FilterMatch m_coFilterMatch;
+    ILxTermbasePtr m_xoTermbase;
+    _bstr_t m_bstrTermbaseName;
+    DWORD m_nTermbaseCookie = 0;
+    lxcom::ComPtr<IGlobalInterfaceTable> m_xoGlobalInterfaceTable;
+    CQ_ExportData* m_pExportData;
+    MSXML2::IXMLDOMDocument2Ptr m_xoOrderXsl;
+    MSXML2::IXMLDOMDocument2Ptr m_xoTextXsl;
+    MSXML2::IXMLDOMDocument2Ptr m_xoHitList;
+    CQ_WinFile m_coExportFile;
+    CQ_WinFile m_coLogFile;
+    CQ_UString m_coLastTerm;
+    CQ_UString m_coSortLang;
+    CQ_UString m_coSortLocale;
+    CQ_UString m_coExtension;
+    int m_nCount = 0;
+    int m_nTotal = 0;
+    int m_nProcessed = 0;
+    int m_nLastConceptId = 0;
+    char16_t m_uLastInitial = 0;
+    CQ_TreeHandler* m_pTreeHandler = nullptr;
+    LXC::ILxCommonPtr m_xoKernel;
+    BOOL m_bScriptMode = FALSE;
+    std::time_t m_dtStart = 0;
+    CQ_LxComEventProcessor* m_pEventProcessor;
+
+    // Run state beyond the data model.
+    BOOL m_bExportFileOpened = FALSE;
+    BOOL m_bExportFileFailed = FALSE;  // a write failed: the run ends with an error
+    BOOL m_bNextBatchHere = FALSE;     // script mode: v_EndRun queued the next batch
+    BOOL m_bRunEnded = FALSE;          // the end of the run has been written
+    BOOL m_bFinishedSpoken = FALSE;    // message 1 has gone out
+    HRESULT m_hrExportFile = S_OK;     // why the export file could not be opened or written
+
+    // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
+    // joined by its successor (a worker cannot join itself).
+    std::mutex m_mtxWorkers;
+    std::shared_ptr<CQ_ExportWorker> m_pCurrentWorker;
+    std::shared_ptr<CQ_ExportWorker> m_pPreviousWorker;
+
+    // The cancel question holds the worker at the next entry boundary.
+    std::mutex m_mtxHold;
+    std::condition_variable m_cvHold;
+    bool m_bHold = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+#include <basis/CQ_String.h>
+#include <basis/CQ_UString.h>
+#include <lxcom/com.h>
+#include <msxml/msxml.h>
+
+// Small helpers over DOM documents and BSTR texts used by the engine's steps.
+namespace engine_dom {
+
+// A new DOM document (the DOMDocument40 class); raises when it cannot be created.
+MSXML2::IXMLDOMDocument2Ptr xo_CreateDocument();
+
+// A document counts as loaded when it has a document element.
+inline bool b_HasDocumentElement(const MSXML2::IXMLDOMDocument2Ptr& xoDocument) {
+    return xoDocument && static_cast<bool>(xoDocument->GetdocumentElement());
+}
+
+// Loads a stylesheet's text; a text that is not well-formed raises E_FAIL with the parser's
+// reason, so a broken stylesheet stops the run before any entry is written.
+void v_LoadOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText);
+
+inline CQ_UString co_FromBstr(const _bstr_t& bstrText) {
+    const char16_t* p = static_cast<const char16_t*>(bstrText);
+    return p == nullptr ? CQ_UString() : CQ_UString(p, bstrText.length());
+}
+
+inline _bstr_t bstr_FromString(const CQ_String& coText) {
+    return _bstr_t(SysAllocStringLen(coText.qcuz_Get(), static_cast<UINT>(coText.vn_GetLength())),
+                   false);
+}
+
+// The text of an element's attribute; empty when it has none.
+CQ_UString co_GetAttribute(const MSXML2::IXMLDOMNodePtr& xoNode, const char16_t* pszName);
+
+}  // namespace engine_dom

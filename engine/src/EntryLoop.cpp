@@ -1,0 +1,210 @@
+// The entry loop: one batch of entry identifiers, entry by entry, from the termbase to the
+// export file writer.
+#include <engine/CQ_Kernel.h>
+
+#include <cstdint>
+
+#include <definition/CQ_ExportData.h>
+
+#include "DomDocuments.h"
+#include "EngineStrings.h"
+
+namespace {
+
+constexpr long snc_NoFilter = -1;
+constexpr short snc_AllLanguages = -1;
+
+bool b_IsCustomType(long nType) {
+    return nType == 290 || nType == 291;
+}
+
+}  // namespace
+
+long CQ_Kernel::sn_ReadEntryNumber(const _bstr_t& bstrText) {
+    // Optional leading white space, an optional sign, then digits up to the first other
+    // character; no digits give 0.
+    const char16_t* p = static_cast<const char16_t*>(bstrText);
+    if (p == nullptr) {
+        return 0;
+    }
+    while (*p == u' ' || *p == u'\t' || *p == u'\r' || *p == u'\n' || *p == u'\v' || *p == u'\f') {
+        ++p;
+    }
+    bool bNegative = false;
+    if (*p == u'+' || *p == u'-') {
+        bNegative = *p == u'-';
+        ++p;
+    }
+    std::int64_t nValue = 0;
+    while (*p >= u'0' && *p <= u'9') {
+        nValue = nValue * 10 + (*p - u'0');
+        if (nValue > INT32_MAX) {
+            nValue = INT32_MAX;  // saturate instead of overflowing
+        }
+        ++p;
+    }
+    return static_cast<long>(bNegative ? -nValue : nValue);
+}
+
+void CQ_Kernel::v_RunBatch() {
+    // Set-up of the batch. Errors here are not an entry's: they end the run.
+    ILxTermbasePtr xoTermbase;
+    HRESULT hr = m_xoGlobalInterfaceTable->GetInterfaceFromGlobal(
+        m_nTermbaseCookie, lxcom::uuidof<ILxTermbase>(), reinterpret_cast<void**>(&xoTermbase));
+    if (FAILED(hr)) {
+        _com_issue_error(hr);
+    }
+
+    MSXML2::IXMLDOMNodeListPtr xoNodes =
+        m_xoIdList->GetdocumentElement()->selectNodes(_bstr_t(u"cid"));
+
+    MSXML2::IXMLDOMDocument2Ptr xoEntryClasses = engine_dom::xo_CreateDocument();
+    xoEntryClasses->Putasync(VARIANT_FALSE);
+    xoEntryClasses->loadXML(xoTermbase->GetEntryClassList(m_bstrTermbaseName));
+
+    const long nFilterId = m_pExportData->i_GetActiveFilterID();
+    const BOOL bSortedCustom = b_IsSortedCustomRun();
+    m_coFilterMatch.v_Init(xoTermbase, m_bstrTermbaseName, nFilterId, m_coSourceLang,
+                           m_coTargetLang, bSortedCustom);
+
+    const unsigned nTotal = static_cast<unsigned>(m_nTotal);
+    const unsigned nStep = nTotal > 1000 ? nTotal * 10u / 1000u : 0u;
+    unsigned nCounter = 0;
+
+    const long nNodes = xoNodes->Getlength();
+    for (long i = 0; i < nNodes; ++i) {
+        v_HoldAtEntryBoundary();
+        if (g_bCancel) {
+            break;
+        }
+        v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, xoEntryClasses,
+                            nFilterId != snc_NoFilter, bSortedCustom, nStep, nCounter);
+    }
+
+    v_EndRun(xoTermbase, m_pEventProcessor);
+}
+
+void CQ_Kernel::v_ReportProgress(unsigned nStep, unsigned& nCounter) {
+    ++m_nProcessed;
+    const auto nProcessed = static_cast<std::uint32_t>(m_nProcessed);
+    const auto nTotal = static_cast<std::uint32_t>(m_nTotal);
+    // A total of 0 (an index that counts no terms but still gives hits) would divide by zero.
+    const int nPercent =
+        nTotal == 0 ? 100 : static_cast<int>(static_cast<double>(nProcessed) / nTotal * 100.0);
+    vv_Speak(nullptr, ec_MsgProgress, nPercent);
+
+    if (m_pEventProcessor == nullptr) {
+        return;
+    }
+    bool bCall = true;
+    if (nStep != 0) {
+        ++nCounter;
+        bCall = nCounter == nStep;
+        if (bCall) {
+            nCounter = 0;
+        }
+    }
+    if (bCall && !m_pEventProcessor->vb_OnProgress(nPercent, 0)) {
+        g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
+    }
+}
+
+void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
+                                    MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
+                                    BOOL bSortedCustom, unsigned nStep, unsigned& nCounter) {
+    long nEntry = 0;
+    try {
+        nEntry = sn_ReadEntryNumber(xoNode->Gettext());
+        if (nEntry == 0) {
+            return;
+        }
+        v_ReportProgress(nStep, nCounter);
+
+        _bstr_t bstrEntry = xoTermbase->GetEntry(m_bstrTermbaseName, nEntry, snc_AllLanguages, 0);
+
+        // Filter test.
+        if (bFilterSet) {
+            CQ_UString coEntry = engine_dom::co_FromBstr(bstrEntry);
+            if (bSortedCustom) {
+                const CQ_UString coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
+                int nCount = 0;
+                BOOL bFirst = TRUE;
+                CQ_UString coTest =
+                    sco_PrepareFilterTest(m_coSourceLang, coHitTerm, coEntry, nCount, bFirst);
+                if (!m_coFilterMatch.b_Match(coTest)) {
+                    v_WriteLogLine(
+                        engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, nEntry));
+                    return;
+                }
+                if (!m_pExportData->b_GetEncloseSynonyms() && !bFirst) {
+                    return;
+                }
+                if (static_cast<unsigned>(nCount) > 1) {
+                    bstrEntry = engine_dom::bstr_FromString(
+                        sco_FilterSynonyms(coEntry, m_coSourceLang, this));
+                }
+            } else if (!m_coFilterMatch.b_Match(coEntry)) {
+                v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, nEntry));
+                return;
+            }
+        }
+
+        bstrEntry = co_ResolveEntryClass(bstrEntry, xoEntryClasses);
+
+        const BOOL bOrderXsl = b_IsOrderXslLoaded();
+        if (!bOrderXsl) {
+            bstrEntry = v_ExportMultimedia(bstrEntry);
+        }
+
+        MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
+        xoEntry->Putasync(VARIANT_FALSE);
+        xoEntry->loadXML(bstrEntry);
+
+        if (!b_IsRtfMode()) {
+            v_RemoveInternalAttributes(xoEntry);
+        }
+        if (!bOrderXsl) {
+            v_RemoveMultimediaAttributes(xoEntry);
+        }
+
+        BOOL bSkipOrder = FALSE;
+        if (bSortedCustom) {
+            const CQ_UString coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
+            if (m_pExportData->b_GetEncloseSynonyms()) {
+                bSkipOrder =
+                    b_ReExportSynonym(xoEntry, m_pExportData->i_GetReExportOption(), coHitTerm);
+            } else if (!bFilterSet && !b_IsFirstTerm(xoEntry, coHitTerm)) {
+                return;
+            }
+
+            if (m_pExportData->b_GetEncloseHomonyms()) {
+                MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
+                if (!xoRoot) {
+                    _com_issue_error(E_POINTER);
+                }
+                if (!b_MergeHomonym(xoRoot, coHitTerm)) {
+                    if (engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
+                        v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
+                    }
+                    m_xoPendingEntry->loadXML(xoRoot->Getxml());
+                    g_nHomonymNumber = 2;
+                } else {
+                    ++g_nHomonymNumber;
+                }
+                return;
+            }
+        }
+
+        MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
+        if (!xoRoot) {
+            _com_issue_error(E_POINTER);  // the entry text was empty or did not parse
+        }
+        v_WriteEntry(bSkipOrder, xoRoot->Getxml());
+    } catch (const _com_error&) {
+        if (m_bExportFileFailed) {
+            throw;  // the export file is lost: no later entry can be written either
+        }
+        // The entry is dropped, but the log accounts for it.
+        v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_ERROR, nEntry));
+    }
+}

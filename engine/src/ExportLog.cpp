@@ -1,0 +1,179 @@
+// The export log: a header with the run's settings, a line per entry left out, and a trailer
+// with the times and totals. UTF-16 with byte-order mark, CR LF after every line.
+#include <engine/CQ_Kernel.h>
+
+#include <basis/CQ_ErrorManager.h>
+#include <definition/CQ_ExportData.h>
+
+#include "DomDocuments.h"
+#include "EngineStrings.h"
+#include "FileAccess.h"
+
+using engine_strings::co_FormatLogTime;
+using engine_strings::co_Load;
+
+void CQ_Kernel::v_OpenLog() {
+    const CQ_UString coPath = m_pExportData->co_GetLog();
+    m_coLogFile.vv_Set(coPath, engine_files::snc_FileFlags);
+    const HRESULT hr = engine_files::hr_OpenForWriting(m_coLogFile);
+    CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
+    if (FAILED(hr) || pErrors->b_IsSetError()) {
+        // No log for this run; the export goes on without one and shows nothing.
+        pErrors->v_ClearError();
+        if (m_coLogFile.b_IsOpen()) {
+            v_CloseLog();
+        }
+        return;
+    }
+    static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
+    if (FAILED(engine_files::hr_Write(m_coLogFile, sac_ByteOrderMark, sizeof sac_ByteOrderMark))) {
+        v_CloseLog();
+        return;
+    }
+    v_WriteLogHeader();
+}
+
+void CQ_Kernel::v_WriteLogLabelValue(unsigned nLabelId, const CQ_String& coValue) {
+    CQ_UString coLine;
+    coLine.v_Format(u"%s %s", co_Load(nLabelId), coValue);
+    v_WriteLogLine(coLine);
+}
+
+void CQ_Kernel::v_WriteLogEnclosure(unsigned nBeforeId, const CQ_String& coBefore,
+                                    unsigned nAfterId, const CQ_String& coAfter) {
+    CQ_UString coLine;
+    coLine.v_Format(co_Load(nBeforeId), coBefore);
+    v_WriteLogLine(coLine);
+    coLine.v_Format(co_Load(nAfterId), coAfter);
+    v_WriteLogLine(coLine);
+}
+
+void CQ_Kernel::v_WriteLogHeader() {
+    v_WriteLogLine(co_Load(IDS_LOG_TITLE));
+    v_WriteLogBlankLine();
+    v_WriteLogLine(co_Load(IDS_LOG_GENERAL_INFO));
+    v_WriteLogLabelValue(IDS_LOG_DEFINITION, m_pExportData->co_GetDefinitionName());
+    v_WriteLogLabelValue(
+        IDS_LOG_TERMBASE_NAME,
+        engine_dom::co_FromBstr(m_xoTermbase->GetTermbaseName(m_bstrTermbaseName)));
+    v_WriteLogLabelValue(IDS_LOG_EXPORT_FILE, m_pExportData->co_GetOutput());
+    v_WriteLogLabelValue(IDS_LOG_LOG_FILE, m_pExportData->co_GetLog());
+    m_dtStart = std::time(nullptr);
+
+    CQ_UString coSortLang;
+    CQ_UString coSortLocale;
+    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale)) {
+        CQ_UString coFormat = co_Load(IDS_LOG_SORTED_BY);
+        coFormat.v_Append(u' ');
+        coFormat.v_Append(co_Load(IDS_LOG_INDEX));
+        CQ_UString coLine;
+        coLine.v_Format(coFormat, coSortLang);
+        v_WriteLogLine(coLine);
+    } else {
+        CQ_UString coLine = co_Load(IDS_LOG_SORTED_BY);
+        coLine.v_Append(u' ');
+        coLine.v_Append(co_Load(IDS_LOG_ENTRY_NUMBER));
+        v_WriteLogLine(coLine);
+    }
+
+    if (m_pExportData->i_GetActiveFilterID() != -1) {
+        v_WriteLogLabelValue(IDS_LOG_FILTER, m_pExportData->co_GetFilterName());
+    }
+
+    const long nType = m_pExportData->i_GetCheckedButton();
+    unsigned nTypeName = 0;
+    switch (nType) {
+        case 288:
+            nTypeName = IDS_LOG_TYPE_COMPLETE;
+            break;
+        case 289:
+            nTypeName = IDS_LOG_TYPE_PARTIAL;
+            break;
+        case 290:
+        case 291:
+            nTypeName = IDS_LOG_TYPE_CUSTOM;
+            break;
+        default:
+            break;
+    }
+    if (nTypeName != 0) {
+        v_WriteLogLabelValue(IDS_LOG_EXPORT_TYPE, co_Load(nTypeName));
+    }
+
+    if (nType == 290 || nType == 291) {
+        v_WriteLogBlankLine();
+        // The enclosing texts as the definition holds them, without analysis.
+        if (m_pExportData->b_GetInitial()) {
+            v_WriteLogEnclosure(IDS_LOG_BEFORE_INITIALS, m_pExportData->co_GetBeforeInitial(),
+                                IDS_LOG_AFTER_INITIALS, m_pExportData->co_GetAfterInitial());
+        }
+        if (m_pExportData->b_GetHomonyms()) {
+            v_WriteLogEnclosure(IDS_LOG_BEFORE_HOMONYMS, m_pExportData->co_GetBeforeHomonyms(),
+                                IDS_LOG_AFTER_HOMONYMS, m_pExportData->co_GetAfterHomonyms());
+        }
+        if (m_pExportData->b_GetEncloseSynonyms()) {
+            v_WriteLogEnclosure(
+                IDS_LOG_BEFORE_SYNONYMS, m_pExportData->co_GetBeforeEncloseSynonyms(),
+                IDS_LOG_AFTER_SYNONYMS, m_pExportData->co_GetAfterEncloseSynonyms());
+        }
+        if (m_pExportData->b_GetEncloseCrossRef()) {
+            v_WriteLogEnclosure(
+                IDS_LOG_BEFORE_CROSSREF, m_pExportData->co_GetBeforeEncloseCrossRef(),
+                IDS_LOG_AFTER_CROSSREF, m_pExportData->co_GetAfterEncloseCrossRef());
+        }
+        v_WriteLogLabelValue(
+            IDS_LOG_FILE_HEADER,
+            CQ_UString(m_pExportData->co_GetHeaderText().b_IsEmpty() ? u"false" : u"true"));
+        v_WriteLogLabelValue(
+            IDS_LOG_FILE_FOOTER,
+            CQ_UString(m_pExportData->co_GetFooterText().b_IsEmpty() ? u"false" : u"true"));
+    }
+    v_WriteLogBlankLine();
+}
+
+void CQ_Kernel::v_WriteLogLine(const CQ_String& coLine) {
+    if (!m_coLogFile.b_IsOpen()) {
+        return;
+    }
+    // One write per line keeps a line whole in the file even when a later write fails.
+    std::u16string coText(coLine.vw_Get());
+    coText.append(u"\r\n");
+    if (FAILED(engine_files::hr_Write(m_coLogFile, coText.data(), coText.size() * 2))) {
+        v_CloseLog();  // a log that cannot be written is given up; the export goes on
+    }
+}
+
+void CQ_Kernel::v_WriteLogBlankLine() {
+    v_WriteLogLine(CQ_UString());
+}
+
+void CQ_Kernel::v_WriteLogTrailer(ILxTermbase* pTermbase) {
+    if (!m_coLogFile.b_IsOpen()) {
+        return;
+    }
+    ILxTermbase* pAsk = pTermbase != nullptr ? pTermbase : m_xoTermbase.GetInterfacePtr();
+    v_WriteLogBlankLine();
+    v_WriteLogLabelValue(IDS_LOG_STARTED, co_FormatLogTime(m_dtStart));
+    v_WriteLogLabelValue(IDS_LOG_ENDED, co_FormatLogTime(std::time(nullptr)));
+    v_WriteLogBlankLine();
+    CQ_UString coLine;
+    coLine.v_Format(co_Load(IDS_LOG_TOTAL_ENTRIES), pAsk->GetEntryCount(m_bstrTermbaseName));
+    v_WriteLogLine(coLine);
+    CQ_UString coSortLang;
+    CQ_UString coSortLocale;
+    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale)) {
+        coLine.v_Format(co_Load(IDS_LOG_TOTAL_INDEX_TERMS), m_nTotal);
+        v_WriteLogLine(coLine);
+    }
+    coLine.v_Format(co_Load(IDS_LOG_TOTAL_EXPORTED), m_nExported);
+    v_WriteLogLine(coLine);
+    v_CloseLog();
+}
+
+void CQ_Kernel::v_CloseLog() {
+    engine_files::v_Close(m_coLogFile);
+    CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
+    if (pErrors->b_IsSetError()) {
+        pErrors->v_ClearError();
+    }
+}

@@ -1,0 +1,284 @@
+// The export run: its start, the batches of entry identifiers and the end of the run.
+#include <engine/CQ_Kernel.h>
+
+#include <basis/CQ_StringTools.h>
+#include <definition/CQ_ExportData.h>
+#include <lxutil/CQ_Util.h>
+#include <lxutil/CQ_Variables.h>
+#include <mfc/afx.h>
+
+#include "DomDocuments.h"
+#include "EngineStrings.h"
+
+namespace {
+
+constexpr long snc_EntryBatch = 100;
+constexpr long snc_IndexBatch = 1000;
+constexpr long snc_IndexHitMode = 2;
+
+bool b_IsCustomType(long nType) {
+    return nType == 290 || nType == 291;
+}
+
+}  // namespace
+
+BOOL CQ_Kernel::b_IsIndexOrder() {
+    BOOL bSortLang = m_pExportData->b_GetSortLang(&m_coSortLang, &m_coSortLocale);
+    return bSortLang && !m_coSortLang.b_IsEmpty();
+}
+
+BOOL CQ_Kernel::b_IsSortedCustomRun() const {
+    CQ_UString coLanguage;
+    CQ_UString coLocale;
+    return m_pExportData->b_GetSortLang(&coLanguage, &coLocale) &&
+           b_IsCustomType(m_pExportData->i_GetCheckedButton());
+}
+
+long CQ_Kernel::sn_CidCount(MSXML2::IXMLDOMDocument2Ptr& xoIdList) {
+    MSXML2::IXMLDOMElementPtr xoRoot = xoIdList->GetdocumentElement();
+    if (!xoRoot) {
+        return 0;
+    }
+    return xoRoot->selectNodes(_bstr_t(u"cid"))->Getlength();
+}
+
+BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
+    m_bScriptMode = bScriptMode;
+    m_nCount = m_xoTermbase->GetEntryCount(m_bstrTermbaseName);
+    m_nTotal = m_nCount;
+    m_nLastConceptId = 0;
+    g_bCancel = FALSE;
+
+    if (m_nCount == 0) {
+        if (!m_bScriptMode) {
+            AfxMessageBox(engine_strings::co_Load(IDS_TERMBASE_EMPTY).qcuz_Get(),
+                          MB_ICONEXCLAMATION);
+        }
+        return FALSE;
+    }
+
+    // The definition itself takes the resolved language, so the log and every later step see it.
+    CQ_UString coStoredLang;
+    CQ_UString coStoredLocale;
+    if (m_pExportData->b_GetSortLang(&coStoredLang, &coStoredLocale)) {
+        if (coStoredLang.vi_Compare(CQ_Variables::sco_Source(), 0) == 0 ||
+            coStoredLang.vi_Compare(m_coSourceLang, 0) == 0) {
+            m_pExportData->v_SetSortLang(TRUE, &m_coSourceLang, &m_coSourceLocale);
+        }
+        if (coStoredLang.vi_Compare(CQ_Variables::sco_Target(), 0) == 0 ||
+            coStoredLang.vi_Compare(m_coTargetLang, 0) == 0) {
+            m_pExportData->v_SetSortLang(TRUE, &m_coTargetLang, &m_coTargetLocale);
+        }
+    }
+
+    v_OpenExportFile();
+    v_OpenLog();
+    if (m_bExportFileFailed) {
+        // Not a quiet success: the log says so and the caller gets the error.
+        v_WriteLogLine(engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE));
+        v_WriteLogTrailer(m_xoTermbase);
+        v_RaiseExportFileError(m_hrExportFile);
+    }
+
+    v_LoadStylesheets();
+
+    if (b_IsIndexOrder()) {
+        m_nTotal =
+            m_xoTermbase->GetIndexTermCount(m_bstrTermbaseName, _bstr_t(m_coSortLang.qcuz_Get()));
+        m_coLastTerm =
+            co_GetIndexBatch(m_coSortLang, CQ_UString(), m_xoTermbase, m_bstrTermbaseName);
+        if (sn_CidCount(m_xoIdList) == 0) {
+            vv_Speak(nullptr, ec_MsgFinished);
+            if (m_pEventProcessor != nullptr) {
+                m_pEventProcessor->vb_OnProgress(100, 0);
+            }
+            return TRUE;
+        }
+    } else {
+        long nReturned = 0;
+        m_xoIdList->loadXML(
+            m_xoTermbase->GetEntryIds(m_bstrTermbaseName, 0, snc_EntryBatch, &nReturned));
+    }
+
+    if (sn_CidCount(m_xoIdList) > 0) {
+        m_coFilterMatch.v_Reset();
+        if (m_bScriptMode) {
+            v_RegisterTermbase();
+            v_RunOnThisThread();
+        } else {
+            v_StartThread();
+        }
+    }
+    return TRUE;
+}
+
+void CQ_Kernel::v_LoadStylesheets() {
+    CQ_UString coOrderXslt = m_pExportData->co_GetOrderXSLT();
+    CQ_UString coTextXslt = m_pExportData->co_GetTextXSLT();
+    CQ_Util::sv_ReplaceSourceTarget(m_coSourceLang, m_coSourceLocale, m_coTargetLang,
+                                    m_coTargetLocale, coOrderXslt);
+    CQ_Util::sv_ReplaceSourceTarget(m_coSourceLang, m_coSourceLocale, m_coTargetLang,
+                                    m_coTargetLocale, coTextXslt);
+
+    const long nType = m_pExportData->i_GetCheckedButton();
+    std::vector<CQ_UString> aoNames;
+    std::vector<CQ_UString> aoLocales;
+    if (!coOrderXslt.b_IsEmpty() && nType > 288) {
+        CQ_Util::sv_GetPresentLanguages(m_pExportData->co_GetOrderObject(), aoNames);
+        for (const CQ_UString& coName : aoNames) {
+            aoLocales.emplace_back(
+                engine_dom::co_FromBstr(m_xoKernel->GetLocale(_bstr_t(coName.qcuz_Get()))));
+        }
+        CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coOrderXslt);
+        engine_dom::v_LoadOrRaise(m_xoOrderXsl, coOrderXslt);
+    }
+    if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
+        CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
+        CQ_StringTools::sv_ReplaceAll(coTextXslt, CQ_UString(u"SOURCE_INDEX"), m_coSourceLang);
+        CQ_Util::sv_AnalyzeXSLT(coTextXslt);
+        engine_dom::v_LoadOrRaise(m_xoTextXsl, coTextXslt);
+    }
+}
+
+CQ_UString CQ_Kernel::co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
+                                       ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName) {
+    m_xoIdList->loadXML(_bstr_t(u"<root></root>"));
+    m_xoHitList->loadXML(xoTermbase->GetIndexHits(bstrTermbaseName, _bstr_t(coSortIndex.qcuz_Get()),
+                                                  _bstr_t(coStartTerm.qcuz_Get()), m_nLastConceptId,
+                                                  snc_IndexHitMode, snc_IndexBatch));
+    MSXML2::IXMLDOMNodeListPtr xoHits =
+        m_xoHitList->GetdocumentElement()->selectNodes(_bstr_t(u"hits/hit"));
+    const long nHits = xoHits->Getlength();
+    if (nHits == 0) {
+        return CQ_UString();
+    }
+
+    MSXML2::IXMLDOMElementPtr xoRoot = m_xoIdList->GetdocumentElement();
+    const _bstr_t bstrConceptQuery(CQ_Variables::sco_Concept().qcuz_Get());
+    const _bstr_t bstrTermQuery(u"term");
+    _bstr_t bstrLastTerm;
+    for (long i = 0; i < nHits; ++i) {
+        MSXML2::IXMLDOMNodePtr xoHit = xoHits->Getitem(i);
+        _bstr_t bstrConcept = xoHit->selectSingleNode(bstrConceptQuery)->Gettext();
+        _bstr_t bstrTerm = xoHit->selectSingleNode(bstrTermQuery)->Gettext();
+        MSXML2::IXMLDOMElementPtr xoCid = m_xoIdList->createElement(_bstr_t(u"cid"));
+        xoCid->Puttext(bstrConcept);
+        xoCid->setAttribute(_bstr_t(u"term"), _variant_t(bstrTerm));
+        m_nLastConceptId = sn_ReadEntryNumber(bstrConcept);
+        xoRoot->appendChild(xoCid);
+        bstrLastTerm = bstrTerm;
+    }
+    // The last hit's term, as the vocabulary names the term element.
+    MSXML2::IXMLDOMNodePtr xoLastHit = xoHits->Getitem(nHits - 1);
+    MSXML2::IXMLDOMNodePtr xoLastTerm =
+        xoLastHit->selectSingleNode(_bstr_t(CQ_Variables::sco_Term().qcuz_Get()));
+    if (xoLastTerm) {
+        bstrLastTerm = xoLastTerm->Gettext();
+    }
+    return engine_dom::co_FromBstr(bstrLastTerm);
+}
+
+void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEventProcessor) {
+    // A batch boundary is an entry boundary: while the cancel question is open the run speaks
+    // no message and starts no batch.
+    v_HoldAtEntryBoundary();
+
+    if (!g_bCancel && sn_CidCount(m_xoIdList) > 0) {
+        if (b_IsIndexOrder()) {
+            m_coLastTerm =
+                co_GetIndexBatch(m_coSortLang, m_coLastTerm, xoTermbase, m_bstrTermbaseName);
+        } else {
+            MSXML2::IXMLDOMNodeListPtr xoCids =
+                m_xoIdList->GetdocumentElement()->selectNodes(_bstr_t(u"cid"));
+            const long nLastId =
+                sn_ReadEntryNumber(xoCids->Getitem(xoCids->Getlength() - 1)->Gettext());
+            long nReturned = 0;
+            m_xoIdList->loadXML(
+                xoTermbase->GetEntryIds(m_bstrTermbaseName, nLastId, snc_EntryBatch, &nReturned));
+        }
+        if (sn_CidCount(m_xoIdList) > 0) {
+            if (m_bScriptMode) {
+                v_RegisterTermbase();
+                m_bNextBatchHere = TRUE;  // run by the loop of v_RunOnThisThread, not nested
+            } else {
+                v_StartThread();
+            }
+            return;
+        }
+    }
+    (void)pEventProcessor;
+    v_FinishRun(xoTermbase);
+}
+
+void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
+    if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms() &&
+        engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
+        try {
+            v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
+        } catch (const _com_error&) {
+            if (m_bExportFileFailed) {
+                throw;
+            }
+        }
+    }
+    m_coFilterMatch.v_Release();
+    vv_Speak(nullptr, ec_MsgFinished);
+    if (m_pEventProcessor != nullptr) {
+        m_pEventProcessor->vb_OnProgress(100, 0);
+    }
+    m_nProcessed = 0;
+    v_WriteFrameEnd();
+    v_WriteLogTrailer(pTermbase);
+    m_bRunEnded = TRUE;
+    g_nThreadId = 0;
+    g_pThread = nullptr;
+    if (g_bCancel) {
+        vv_Speak(nullptr, ec_MsgClose);
+    }
+}
+
+void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
+    // Everything here is best effort: the run is already lost, but the log must say why, the
+    // listener must learn that the run is over, and nothing may escape the worker thread.
+    try {
+        v_WriteLogLine(engine_strings::co_FormatError(error));
+    } catch (...) {
+    }
+    try {
+        m_coFilterMatch.v_Release();
+    } catch (...) {
+    }
+    if (!m_bExportFileFailed) {
+        try {
+            v_WriteFrameEnd();
+        } catch (...) {
+        }
+    }
+    try {
+        v_WriteLogTrailer(pTermbase);
+    } catch (...) {
+        try {
+            v_CloseLog();
+        } catch (...) {
+        }
+    }
+    m_nProcessed = 0;
+    m_bRunEnded = TRUE;
+    g_nThreadId = 0;
+    g_pThread = nullptr;
+    if (!m_bScriptMode) {
+        vv_Speak(nullptr, ec_MsgFinished);
+        vv_Speak(nullptr, ec_MsgClose);
+    }
+}
+
+void CQ_Kernel::v_RegisterTermbase() {
+    if (m_nTermbaseCookie != 0) {
+        return;
+    }
+    HRESULT hr = m_xoGlobalInterfaceTable->RegisterInterfaceInGlobal(
+        m_xoTermbase.GetInterfacePtr(), lxcom::uuidof<ILxTermbase>(), &m_nTermbaseCookie);
+    if (FAILED(hr)) {
+        _com_issue_error(hr);
+    }
+}

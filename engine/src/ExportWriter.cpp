@@ -1,0 +1,201 @@
+// The export file writer: the file's frame, each entry's output text, and the RTF and markup
+// rules.
+#include <engine/CQ_Kernel.h>
+
+#include <basis/CQ_CString.h>
+#include <basis/CQ_ErrorManager.h>
+#include <definition/CQ_ExportData.h>
+#include <lxutil/CQ_Util.h>
+
+#include "DomDocuments.h"
+#include "EngineStrings.h"
+#include "FileAccess.h"
+
+namespace {
+
+constexpr std::u16string_view svc_XmlFrameStart = u"<?xml version='1.0' encoding='UTF-16' ?>";
+constexpr std::u16string_view svc_XmlFrameRoot = u"<lxf>";
+constexpr std::u16string_view svc_XmlFrameEnd = u"</lxf>";
+// The declaration a transform may put before an entry; it has no place inside the XML frame.
+constexpr std::u16string_view svc_EntryDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
+}  // namespace
+
+BOOL CQ_Kernel::b_IsRtfMode() const {
+    return m_coExtension == u".rtf" && m_pExportData->i_GetCheckedButton() == 290;
+}
+
+BOOL CQ_Kernel::b_IsMarkupMode() const {
+    if (m_pExportData->i_GetCheckedButton() == 291) {
+        return TRUE;
+    }
+    return m_coExtension == u".htm" || m_coExtension == u".html" || m_coExtension == u".xml";
+}
+
+BOOL CQ_Kernel::b_IsOrderXslLoaded() const {
+    return engine_dom::b_HasDocumentElement(m_xoOrderXsl);
+}
+
+BOOL CQ_Kernel::b_IsTextXslLoaded() const {
+    return engine_dom::b_HasDocumentElement(m_xoTextXsl);
+}
+
+void CQ_Kernel::v_OpenExportFile() {
+    const CQ_UString coPath = m_pExportData->co_GetOutput();
+    m_coExportFile.vv_Set(coPath, engine_files::snc_FileFlags);
+    m_hrExportFile = engine_files::hr_OpenForWriting(m_coExportFile);
+    m_coExtension = engine_files::co_GetExtension(m_coExportFile);
+    if (FAILED(m_hrExportFile)) {
+        m_bExportFileFailed = TRUE;
+        // The failure is ours to report; the log's own open must not take it for its own.
+        CQ_ErrorManager::spco_Get()->v_ClearError();
+        return;
+    }
+    m_bExportFileOpened = TRUE;
+
+    if (!b_IsRtfMode()) {
+        static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
+        v_WriteBytes(sac_ByteOrderMark, sizeof sac_ByteOrderMark);
+    }
+    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
+        v_WriteText(CQ_UString(svc_XmlFrameStart));
+        v_WriteText(CQ_UString(svc_XmlFrameRoot));
+    } else {
+        CQ_UString coHeader = m_pExportData->co_GetHeaderText();
+        CQ_Util::sv_AnalyzeString(coHeader);
+        v_WriteText(coHeader);
+    }
+}
+
+void CQ_Kernel::v_WriteFrameEnd() {
+    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
+        v_WriteText(CQ_UString(svc_XmlFrameEnd));
+    } else {
+        CQ_UString coFooter = m_pExportData->co_GetFooterText();
+        CQ_Util::sv_AnalyzeString(coFooter);
+        v_WriteText(coFooter);
+    }
+    // Written data must reach the disk before the run reports its end.
+    const HRESULT hr = engine_files::hr_Flush(m_coExportFile);
+    if (FAILED(hr)) {
+        v_RaiseExportFileError(hr);
+    }
+}
+
+void CQ_Kernel::v_WriteText(const CQ_String& coText) {
+    if (coText.b_IsEmpty()) {
+        return;
+    }
+    if (b_IsRtfMode()) {
+        const CQ_CString coNarrow(coText);
+        v_WriteBytes(coNarrow.pcz_GetBytes(), static_cast<std::size_t>(coNarrow.vn_GetLength()));
+    } else {
+        // UTF-16 little-endian: the code units as they are on this platform.
+        v_WriteBytes(coText.qcuz_Get(), static_cast<std::size_t>(coText.vn_GetLength()) * 2);
+    }
+}
+
+void CQ_Kernel::v_WriteBytes(const void* pData, std::size_t nBytes) {
+    if (m_bExportFileFailed) {
+        v_RaiseExportFileError(m_hrExportFile);
+    }
+    const HRESULT hr = engine_files::hr_Write(m_coExportFile, pData, nBytes);
+    if (FAILED(hr)) {
+        m_bExportFileFailed = TRUE;
+        m_hrExportFile = hr;
+        v_RaiseExportFileError(hr);
+    }
+}
+
+void CQ_Kernel::v_RaiseExportFileError(HRESULT hr) {
+    if (!m_bExportFileOpened) {
+        engine_strings::v_RaiseWithDescription(
+            hr, engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE));
+    }
+    CQ_UString coText;
+    coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED), m_pExportData->co_GetOutput());
+    engine_strings::v_RaiseWithDescription(hr, coText);
+}
+
+void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
+    MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
+    xoEntry->Putasync(VARIANT_FALSE);
+    xoEntry->loadXML(bstrEntryXml);
+    _bstr_t bstrText = bstrEntryXml;
+
+    if (!bSkipOrder && b_IsOrderXslLoaded()) {
+        try {
+            bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+            bstrText = v_ExportMultimedia(bstrText);
+            xoEntry->loadXML(bstrText);
+            v_RemoveMultimediaAttributes(xoEntry);
+            MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
+            if (xoRoot && xoRoot->GetfirstChild()) {
+                bstrText = xoRoot->Getxml();
+            } else {
+                bstrText = _bstr_t(u"");
+            }
+        } catch (const _com_error&) {
+            // The order stage ends; the entry goes on as the stage left it.
+        }
+    }
+
+    if (b_IsTextXslLoaded()) {
+        const long nType = m_pExportData->i_GetCheckedButton();
+        if (m_pExportData->b_GetInitial() && (nType == 290 || nType == 291)) {
+            v_WriteInitial(xoEntry);
+        }
+        if (b_IsRtfMode()) {
+            CQ_UString coSeven;
+            CQ_Util::sv_ConvertBstrToANSI7(engine_dom::co_FromBstr(bstrText), coSeven);
+            bstrText = engine_dom::bstr_FromString(coSeven);
+            xoEntry->loadXML(bstrText);
+        }
+        bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
+        if (!b_IsMarkupMode()) {
+            try {
+                CQ_UString coPlain;
+                sv_UnescapeXml(engine_dom::co_FromBstr(bstrText), coPlain);
+                bstrText = engine_dom::bstr_FromString(coPlain);
+            } catch (const _com_error&) {
+                // The transform's output stays.
+            }
+        }
+    }
+
+    CQ_UString coText = engine_dom::co_FromBstr(bstrText);
+    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
+        const long nAt = coText.n_Find(svc_EntryDeclaration);
+        if (nAt >= 0) {
+            coText.v_Delete(nAt, static_cast<long>(svc_EntryDeclaration.size()));
+        }
+    }
+    ++m_nExported;
+    if (!coText.b_IsEmpty()) {
+        v_WriteText(coText);
+    }
+}
+
+void CQ_Kernel::sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput) {
+    struct Reference {
+        std::u16string_view svName;
+        char16_t uCharacter;
+    };
+    static constexpr Reference sac_References[] = {
+        {u"apos", u'\''}, {u"quot", u'"'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}};
+
+    std::u16string coText(coInput.vw_Get());
+    for (const Reference& reference : sac_References) {
+        std::u16string coRef = u"&";
+        coRef.append(reference.svName);
+        coRef.push_back(u';');
+        // Each replacement searches again from the start, so a reference that a replacement
+        // forms anew is replaced in the same pass ("&amp;amp;" becomes "&").
+        std::size_t nAt = coText.find(coRef);
+        while (nAt != std::u16string::npos) {
+            coText.replace(nAt, coRef.size(), 1, reference.uCharacter);
+            nAt = coText.find(coRef, nAt >= coRef.size() ? nAt - (coRef.size() - 1) : 0);
+        }
+    }
+    coOutput.v_Set(std::u16string_view(coText));
+}

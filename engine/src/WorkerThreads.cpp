@@ -1,0 +1,130 @@
+// The threads of a run: one worker per batch in dialog mode, the calling thread in script mode,
+// and the cancel question that holds the worker at an entry boundary.
+#include <engine/CQ_Kernel.h>
+
+#include <mfc/afx.h>
+
+#include "CQ_ExportWorker.h"
+#include "EngineStrings.h"
+
+namespace {
+
+// COM for the thread that runs a batch, for as long as the batch runs.
+class CQ_ComThreadScope {
+public:
+    CQ_ComThreadScope() { (void)CoInitialize(nullptr); }
+    ~CQ_ComThreadScope() { CoUninitialize(); }
+    CQ_ComThreadScope(const CQ_ComThreadScope&) = delete;
+    CQ_ComThreadScope& operator=(const CQ_ComThreadScope&) = delete;
+};
+
+}  // namespace
+
+unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
+    auto* pKernel = static_cast<CQ_Kernel*>(pParam);
+    CQ_ComThreadScope coCom;
+    if (pKernel->m_bScriptMode) {
+        // Errors reach the caller of b_StartExport once the log has recorded them.
+        do {
+            pKernel->m_bNextBatchHere = FALSE;
+            try {
+                pKernel->v_RunBatch();
+            } catch (const _com_error& error) {
+                pKernel->v_AbortRun(nullptr, error);
+                throw;
+            }
+        } while (pKernel->m_bNextBatchHere);
+        return 0;
+    }
+
+    // A worker thread: nothing may escape it. An error outside the per-entry handling ends
+    // the run with the log, message 1 and message 2, so the wizard closes.
+    try {
+        pKernel->v_RunBatch();
+    } catch (const _com_error& error) {
+        pKernel->v_AbortRun(nullptr, error);
+    } catch (const std::exception& error) {
+        pKernel->v_AbortRun(nullptr, _com_error(E_FAIL));
+        (void)error;
+    } catch (...) {
+        pKernel->v_AbortRun(nullptr, _com_error(E_UNEXPECTED));
+    }
+    return 0;
+}
+
+void CQ_Kernel::v_RunOnThisThread() {
+    sn_ExportThread(this);
+}
+
+void CQ_Kernel::v_StartThread() {
+    v_RegisterTermbase();
+
+    auto pWorker = std::make_shared<CQ_ExportWorker>(&CQ_Kernel::sn_ExportThread, this);
+    CQ_ExportWorker* pStarted = pWorker.get();
+    std::shared_ptr<CQ_ExportWorker> pEnded;
+    {
+        std::lock_guard lock(m_mtxWorkers);
+        // The worker that calls this is about to end; its predecessor has ended already and
+        // is joined here, outside the lock.
+        pEnded = std::move(m_pPreviousWorker);
+        m_pPreviousWorker = std::move(m_pCurrentWorker);
+        m_pCurrentWorker = pWorker;
+    }
+    pEnded.reset();
+    g_pThread = pStarted;
+    g_nThreadId = pStarted->n_GetThreadId();
+    pStarted->v_Resume();
+}
+
+void CQ_Kernel::v_WaitForLastWorker() {
+    // Each worker starts its successor before it ends, so waiting for the current one and
+    // then looking again reaches the last worker of the run.
+    for (;;) {
+        std::shared_ptr<CQ_ExportWorker> pWorker;
+        {
+            std::lock_guard lock(m_mtxWorkers);
+            pWorker = m_pCurrentWorker;
+        }
+        if (!pWorker || pWorker->b_IsCurrentThread()) {
+            break;
+        }
+        pWorker->v_Join();
+        std::lock_guard lock(m_mtxWorkers);
+        if (m_pCurrentWorker == pWorker) {
+            break;
+        }
+    }
+    std::shared_ptr<CQ_ExportWorker> pCurrent;
+    std::shared_ptr<CQ_ExportWorker> pPrevious;
+    {
+        std::lock_guard lock(m_mtxWorkers);
+        pCurrent = std::move(m_pCurrentWorker);
+        pPrevious = std::move(m_pPreviousWorker);
+    }
+}
+
+void CQ_Kernel::v_HoldAtEntryBoundary() {
+    std::unique_lock lock(m_mtxHold);
+    m_cvHold.wait(lock, [this] { return !m_bHold; });
+}
+
+BOOL CQ_Kernel::b_AskCancel() {
+    if (g_nThreadId == 0) {
+        return TRUE;
+    }
+    {
+        std::lock_guard lock(m_mtxHold);
+        m_bHold = true;
+    }
+    const int nAnswer = AfxMessageBox(engine_strings::co_Load(IDS_CANCEL_QUESTION).qcuz_Get(),
+                                      MB_YESNO | MB_ICONQUESTION, 0);
+    if (nAnswer == IDYES) {
+        g_bCancel = TRUE;
+    }
+    {
+        std::lock_guard lock(m_mtxHold);
+        m_bHold = false;
+    }
+    m_cvHold.notify_all();
+    return FALSE;
+}

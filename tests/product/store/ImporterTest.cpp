@@ -222,3 +222,27 @@ TEST(Importer, RefusesTwoMediaFilesOfOneName) {
 
 }  // namespace
 }  // namespace lxproduct
+
+namespace lxproduct {
+namespace {
+
+TEST(Importer, TheBundledSampleImports) {
+    TemporaryFolder folder;
+    CQ_ImportSummary summary = CQ_TermbaseImporter::sco_Import(
+        LX_EXAMPLES_DIR "/sample-termbase.xml", folder / "sample.lxtb");
+    EXPECT_EQ(summary.n_Entries, 36u);
+    EXPECT_EQ(summary.n_MediaFiles, 1u);
+    CQ_TermbaseStore store(folder / "sample.lxtb");
+    EXPECT_EQ(store.co_GetIndexes().size(), 3u);
+    EXPECT_EQ(store.co_GetFilters().size(), 2u);
+    // Homonyms: three entries share the English head term "bank".
+    std::vector<CQ_IndexHit> hits =
+        store.co_GetIndexHits(*store.pco_FindIndex(u"English"), u"banana", 3, 3);
+    ASSERT_EQ(hits.size(), 3u);
+    for (const CQ_IndexHit& hit : hits) {
+        EXPECT_EQ(hit.co_Term, u"bank");
+    }
+}
+
+}  // namespace
+}  // namespace lxproduct

@@ -39,10 +39,19 @@ std::u16string co_Trimmed(std::u16string text) {
     return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
 }
 
+void sv_IgnoreXmlError(void*, xmlErrorPtr) {}
+
 bool sb_IsXPath(std::u16string_view expression) {
-    // Compiling needs no variable values, so $source and $target are accepted here.
-    xmlXPathCompExpr* compiled =
-        xmlXPathCompile(reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()));
+    // Compiling needs no variable values, so $source and $target are accepted here. The
+    // importer's own message says what is wrong; libxml2's would go to standard error.
+    xmlXPathContext* context = xmlXPathNewContext(nullptr);
+    if (context == nullptr) {
+        throw CQ_StoreError("out of memory");
+    }
+    context->error = &sv_IgnoreXmlError;
+    xmlXPathCompExpr* compiled = xmlXPathCtxtCompile(
+        context, reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()));
+    xmlXPathFreeContext(context);
     xmlXPathFreeCompExpr(compiled);
     return compiled != nullptr;
 }

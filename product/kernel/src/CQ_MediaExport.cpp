@@ -1,0 +1,138 @@
+#include <lxproduct/kernel/CQ_MediaExport.h>
+
+#include <lxproduct/kernel/CQ_KernelError.h>
+#include <lxproduct/store/CQ_TermbaseStore.h>
+#include <lxproduct/store/CQ_TextConversion.h>
+#include <lxproduct/store/CQ_XmlText.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace lxproduct {
+
+namespace {
+
+using et_Kind = CQ_KernelError::et_Kind;
+
+void v_CollectReferences(xmlNode* node, std::vector<xmlNode*>& found) {
+    if (node->type != XML_ELEMENT_NODE) {
+        return;
+    }
+    if (xmlHasProp(node, reinterpret_cast<const xmlChar*>("multimedia")) != nullptr) {
+        found.push_back(node);
+    }
+    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+        v_CollectReferences(child, found);
+    }
+}
+
+bool sb_HasElementChildren(const xmlNode* node) {
+    for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void v_FailWrite(const std::string& what, int error) {
+    throw CQ_KernelError(et_Kind::ec_Failure, what + ": " + std::strerror(error));
+}
+
+// Writes the bytes beside their final name and renames them into place.
+void v_WriteFile(const std::filesystem::path& folder, const std::string& name,
+                 const std::vector<unsigned char>& data) {
+    std::string temporary = (folder / ("." + name + ".XXXXXX")).string();
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        v_FailWrite("cannot write into the media folder '" + folder.string() + "'", errno);
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int error = errno;
+            close(fd);
+            unlink(temporary.c_str());
+            v_FailWrite("cannot write the media file '" + name + "'", error);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0 || rename(temporary.c_str(), (folder / name).c_str()) != 0) {
+        int error = errno;
+        unlink(temporary.c_str());
+        v_FailWrite("cannot write the media file '" + name + "'", error);
+    }
+}
+
+}  // namespace
+
+std::string co_MediaFileName(std::string_view reference) {
+    std::size_t cut = reference.find_last_of("/\\");
+    std::string_view name = cut == std::string_view::npos ? reference : reference.substr(cut + 1);
+    if (name == "." || name == "..") {
+        return {};
+    }
+    return std::string(name);
+}
+
+std::u16string co_ExportMedia(std::u16string_view entryXml, std::u16string_view mediaFolder,
+                              CQ_TermbaseStore& store) {
+    CQ_XmlDocPtr doc = co_ParseXml(entryXml);
+    xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) {
+        throw CQ_KernelError(et_Kind::ec_InvalidArgument, "the entry is not XML");
+    }
+    std::vector<xmlNode*> references;
+    v_CollectReferences(root, references);
+    if (references.empty()) {
+        return std::u16string(entryXml);
+    }
+
+    std::filesystem::path folder(co_ToUtf8(mediaFolder));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw CQ_KernelError(et_Kind::ec_Failure, "cannot make the media folder '" +
+                                                      folder.string() + "': " + error.message());
+    }
+    std::string folderName = folder.lexically_normal().filename().string();
+    if (folderName.empty()) {
+        folderName = folder.lexically_normal().parent_path().filename().string();
+    }
+
+    for (xmlNode* node : references) {
+        std::string reference = co_ToUtf8(co_Attribute(node, "multimedia"));
+        std::string name = co_MediaFileName(reference);
+        if (name.empty()) {
+            throw CQ_KernelError(et_Kind::ec_InvalidArgument,
+                                 "the media reference '" + reference + "' names no file");
+        }
+        std::optional<std::vector<unsigned char>> data = store.co_GetMedia(co_ToUtf16(name));
+        if (!data) {
+            throw CQ_KernelError(et_Kind::ec_InvalidArgument,
+                                 "the termbase holds no media file '" + name + "'");
+        }
+        v_WriteFile(folder, name, *data);
+        std::string path = folderName.empty() ? name : folderName + "/" + name;
+        if (!sb_HasElementChildren(node)) {
+            xmlNodeSetContent(node, nullptr);
+            xmlNodeAddContent(node, reinterpret_cast<const xmlChar*>(path.c_str()));
+        }
+    }
+    return co_SerializeNode(root);
+}
+
+}  // namespace lxproduct

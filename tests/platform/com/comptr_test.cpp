@@ -20,6 +20,10 @@ TEST(ComPtr, ReferenceCountingThroughCopiesAndMoves) {
         ITestThingPtr c = std::move(b);
         EXPECT_FALSE(b);
         EXPECT_EQ(thing.refs, 3u);
+        b = std::move(c);  // assignment moves the reference over, it never drops it
+        EXPECT_TRUE(b);
+        EXPECT_EQ(thing.refs, 3u);
+        c = std::move(b);
         a = c;  // same object: no change
         EXPECT_EQ(thing.refs, 3u);
         c = nullptr;

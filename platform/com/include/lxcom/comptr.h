@@ -3,6 +3,7 @@
 // pointer raise _com_error(E_POINTER).
 #pragma once
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -57,7 +58,7 @@ public:
         return *this;
     }
     ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != &other)
+        if (this != std::addressof(other))
             ComPtr(std::move(other)).swap(*this);
         return *this;
     }

@@ -5,3 +5,5 @@
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
 #include <mfc/types.h>
+#include <mfc/winapp.h>
+#include <mfc/window.h>

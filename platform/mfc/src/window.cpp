@@ -1,0 +1,5 @@
+#include <mfc/window.h>
+
+CWnd* AfxGetMainWnd() {
+    return nullptr;
+}

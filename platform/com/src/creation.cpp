@@ -22,6 +22,7 @@ struct LoadedModule {
     void* handle = nullptr;
     GetClassObjectFunction getClassObject = nullptr;
     CanUnloadNowFunction canUnloadNow = nullptr;
+    int creating = 0;  // calls between finding the module and releasing its class object
 };
 
 std::mutex& modules_mutex() {
@@ -55,11 +56,34 @@ void report(const std::string& text) {
     create->Release();
 }
 
-HRESULT load_module(const std::string& path, GetClassObjectFunction& entry) {
+// Keeps a module from being unloaded while a creation is under way in it: its class object
+// holds no lock of its own until the object exists.
+class ModuleUse {
+public:
+    ModuleUse() = default;
+    ModuleUse(const ModuleUse&) = delete;
+    ModuleUse& operator=(const ModuleUse&) = delete;
+    ~ModuleUse() {
+        if (!m_module)
+            return;
+        std::lock_guard<std::mutex> lock(modules_mutex());
+        --m_module->creating;
+    }
+    void hold(LoadedModule& module) {
+        m_module = &module;
+        ++module.creating;
+    }
+
+private:
+    LoadedModule* m_module = nullptr;
+};
+
+HRESULT load_module(const std::string& path, GetClassObjectFunction& entry, ModuleUse& use) {
     std::lock_guard<std::mutex> lock(modules_mutex());
     auto& loaded = modules();
     if (const auto it = loaded.find(path); it != loaded.end()) {
         entry = it->second.getClassObject;
+        use.hold(it->second);
         return S_OK;
     }
     struct stat info {};
@@ -83,20 +107,27 @@ HRESULT load_module(const std::string& path, GetClassObjectFunction& entry) {
         report(path + " exports no DllGetClassObject");
         return CO_E_ERRORINDLL;
     }
-    loaded.emplace(path, module);
     entry = module.getClassObject;
+    use.hold(loaded.emplace(path, module).first->second);
     return S_OK;
 }
 
-HRESULT class_object(REFCLSID clsid, DWORD context, REFIID iid, LPVOID* object) {
+HRESULT class_object(REFCLSID clsid, DWORD context, REFIID iid, LPVOID* object, ModuleUse& use) {
     if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)))
         return REGDB_E_CLASSNOTREG;
-    const std::optional<std::u16string> path =
-        lxcom::Registry::get_value(class_key(clsid) + u"\\InprocServer32");
-    if (!path || path->empty())
+    lxcom::RegistryKey root;
+    if (FAILED(lxcom::Registry::read(root))) {
+        report("the registry file " + lxcom::Registry::file_path() + " cannot be read");
+        return REGDB_E_READREGDB;
+    }
+    std::u16string key;
+    lxcom::normalize_key_path(class_key(clsid) + u"\\InprocServer32", key);
+    const lxcom::RegistryKey* server = root.find(key);
+    const lxcom::RegistryValue* path = server ? server->value(u"") : nullptr;
+    if (!path || path->data.empty())
         return REGDB_E_CLASSNOTREG;
     GetClassObjectFunction entry = nullptr;
-    const HRESULT hr = load_module(lxcom::to_utf8(*path), entry);
+    const HRESULT hr = load_module(lxcom::to_utf8(path->data), entry, use);
     if (FAILED(hr))
         return hr;
     return entry(clsid, iid, object);
@@ -128,7 +159,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVO
     if (!object)
         return E_INVALIDARG;
     *object = nullptr;
-    return class_object(clsid, context, iid, object);
+    ModuleUse use;
+    return class_object(clsid, context, iid, object, use);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid,
@@ -143,9 +175,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
             return CLASS_E_NOAGGREGATION;
         return lxcom::detail::global_interface_table().QueryInterface(iid, object);
     }
+    ModuleUse use;
     IClassFactory* factory = nullptr;
     HRESULT hr = class_object(clsid, context, lxcom::uuidof<IClassFactory>(),
-                              reinterpret_cast<void**>(&factory));
+                              reinterpret_cast<void**>(&factory), use);
     if (FAILED(hr))
         return hr;
     if (!factory)
@@ -159,7 +192,8 @@ void CoFreeUnusedLibraries() {
     std::lock_guard<std::mutex> lock(modules_mutex());
     auto& loaded = modules();
     for (auto it = loaded.begin(); it != loaded.end();) {
-        if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
+        if (it->second.creating == 0 && it->second.canUnloadNow &&
+            it->second.canUnloadNow() == S_OK) {
             dlclose(it->second.handle);
             it = loaded.erase(it);
         } else {

@@ -253,6 +253,8 @@ HRESULT Registry::update(const std::function<HRESULT(RegistryKey& root)>& change
         hr = change(root);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
     }
     if (FAILED(hr))
         return hr;

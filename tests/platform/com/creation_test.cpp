@@ -2,7 +2,9 @@
 #include <limits.h>
 #include <lxcom/com.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "temp_registry.h"
 #include "test_widget.h"
@@ -121,6 +123,37 @@ TEST_F(Creation, FailuresForClassesThatCannotBeServed) {
     EXPECT_EQ(CLSIDFromProgID(u"No.Such.ProgId", &clsid), CO_E_CLASSSTRING);
     LPOLESTR progId = nullptr;
     EXPECT_EQ(ProgIDFromCLSID(unknown, &progId), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(Creation, DamagedRegistryIsReportedAsSuch) {
+    write_file("<registry><key");
+    ITestWidgetPtr widget;
+    EXPECT_EQ(widget.CreateInstance(widget_class()), REGDB_E_READREGDB);
+}
+
+TEST_F(Creation, UnloadingNeverRacesWithCreation) {
+    // Only the runtime holds the module now, so an unload really unmaps it.
+    dlclose(m_module);
+    m_module = nullptr;
+    std::atomic<bool> done{false};
+    std::thread unloader([&done] {
+        while (!done)
+            CoFreeUnusedLibraries();
+    });
+    std::vector<std::thread> creators;
+    for (int t = 0; t < 4; ++t) {
+        creators.emplace_back([] {
+            for (int k = 0; k < 200; ++k) {
+                ITestWidgetPtr widget;
+                ASSERT_EQ(widget.CreateInstance(widget_class()), S_OK);
+                ASSERT_EQ(widget->SetName(_bstr_t(u"x")), S_OK);
+            }
+        });
+    }
+    for (auto& c : creators)
+        c.join();
+    done = true;
+    unloader.join();
 }
 
 TEST_F(Creation, UnregisteredClassCannotBeCreated) {

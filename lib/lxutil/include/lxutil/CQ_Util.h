@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <basis/CQ_String.h>
+#include <basis/CQ_UString.h>
+#include <lxcom/com.h>
+#include <msxml/msxml.h>
+
+// Static helpers of the utility library: the element-level exchange of settings with their XML
+// form, the treatment of user-entered texts and stylesheets before an export uses them, and
+// small checks. Every failing DOM call raises _com_error.
+class CQ_Util {
+public:
+    // Direction values of the exchange operations (nMode), passed unchanged by the settings
+    // object's serialise operation: the page handler reads a definition with
+    // snc_SerializeRead and writes one with snc_SerializeWrite. Reading is 0, so a setting that
+    // is exchanged only for a nonzero direction (the export file's extension) is written but
+    // never read back: a definition read from XML derives its extension from its export file.
+    // Any other value makes the exchange raise E_INVALIDARG.
+    static constexpr int snc_SerializeRead = 0;
+    static constexpr int snc_SerializeWrite = 1;
+    // The namespace of the data-type attribute dt:dt of typed settings.
+    static constexpr const char16_t* scuz_DataTypeNamespace =
+        u"urn:schemas-microsoft-com:datatypes";
+
+    // Exchange of one flag or number: the child element of xoElement named coKey.
+    // Writing appends the element with its value typed by dt:dt ("boolean" for a VT_BOOL value,
+    // "i4" otherwise) and answers the value. Reading answers the element's typed value converted
+    // to the type of varValue (VT_BOOL or VT_I4); a missing element, or one whose value does not
+    // read as that type, raises.
+    static _variant_t svar_SerializeItem(MSXML2::IXMLDOMElementPtr xoElement, int nMode,
+                                         const CQ_UString& coKey, const _variant_t& varValue);
+
+    // Exchange of one text: the element's text, line breaks and surrounding blanks kept.
+    // Writing a text with a character that XML cannot hold (a control character other than tab,
+    // CR and LF, a lone surrogate, U+FFFE or U+FFFF) raises E_INVALIDARG rather than produce a
+    // definition that cannot be read again. Reading a missing element raises.
+    static void sv_SerializeItem(MSXML2::IXMLDOMElementPtr xoElement, int nMode,
+                                 const CQ_UString& coKey, CQ_UString& coValue);
+
+    // Exchange of one XML sub-document when bIsXml is nonzero (otherwise as sv_SerializeItem):
+    // the document element of coValue's XML stands as the only child of the key's element
+    // (anything before or after the document element is not kept). A text that is not
+    // well-formed XML is kept as the element's text instead, so nothing is lost. Reading answers
+    // the xml text of the key element's first child element, else its text (empty for an empty
+    // element); a missing element raises.
+    static void sv_SerializeObject(MSXML2::IXMLDOMElementPtr xoElement, int nMode,
+                                   const CQ_UString& coKey, CQ_UString& coValue, BOOL bIsXml);
+
+    // User-entered enclosing texts (header, footer, headings, homonym numbers, template texts):
+    // "^p" becomes a line break (CR LF), "^t" a tab and "^^" a single "^", read from left to
+    // right; any other character, a "^" before any other character and a "^" at the end
+    // included, stays as it is. Backslashes, braces and markup pass unchanged, so RTF and HTML
+    // codes can be typed directly.
+    static void sv_AnalyzeString(CQ_String& coText);
+
+    // A text for a 7-bit RTF file: every code unit above 127 becomes the RTF Unicode escape
+    // "\uN?" with N the code unit as a signed 16-bit number (so a character outside the BMP
+    // becomes its two surrogates) and "?" the fallback for readers without Unicode. The
+    // characters 0 to 127 are copied unchanged, so well-formed XML stays well-formed.
+    static void sv_ConvertBstrToANSI7(const CQ_String& coInput, CQ_String& coOutput);
+
+    // An XPath 1.0 string literal whose value is exactly coText: 'text' normally, "text" when
+    // the text holds an apostrophe, and concat('...', "'", '...') when it holds both kinds of
+    // quote. Every XPath built from data goes through this.
+    static CQ_UString sco_XPathLiteral(std::u16string_view coText);
+
+    // Stylesheets made from a field tree name a language group by the predicate
+    // language[@type='NAME' and @lang='LOCALE'] (or language[@type='NAME'] without a locale) in
+    // their XPath expressions (inside attribute values in double quotes, as the DOM writes
+    // them). This makes every predicate that names the source placeholder anew from the source
+    // language and locale, and likewise for the target; an empty locale leaves the predicate
+    // without its @lang test, an empty language leaves the placeholder's predicates as they are.
+    // The values are written as XPath literals, so any name stays a valid expression.
+    static void sv_ReplaceSourceTarget(const CQ_String& coSourceLang,
+                                       const CQ_String& coSourceLocale,
+                                       const CQ_String& coTargetLang,
+                                       const CQ_String& coTargetLocale, CQ_String& coStylesheet);
+
+    // The languages present in a field tree (its text, "Tree" with "Node" elements): the
+    // "Name" of every node of a language type (NodeType 2 or 10), each once, in document
+    // order, without the source and target placeholders. A text that is empty or not
+    // well-formed gives an empty list.
+    static void sv_GetPresentLanguages(const CQ_String& coTreeXml,
+                                       std::vector<CQ_UString>& vcoLanguages);
+
+    // Makes every predicate (as for sv_ReplaceSourceTarget) that names vcoLanguages[i] anew
+    // with the locale vcoLocales[i]: the locale that index has in the termbase being exported.
+    // Languages without a locale in the list are left as they are.
+    static void sv_ReplaceOther(const std::vector<CQ_UString>& vcoLanguages,
+                                const std::vector<CQ_UString>& vcoLocales, CQ_String& coStylesheet);
+
+    // The literal texts of a custom-format stylesheet (the content of its xsl:text elements)
+    // get the codes of sv_AnalyzeString; the line breaks and tabs are written as character
+    // references so that parsing the stylesheet keeps them.
+    static void sv_AnalyzeXSLT(CQ_String& coStylesheet);
+
+    // FALSE when the field tree below and including xoNode names a language placeholder (a node
+    // whose "Name" is the source or the target placeholder) for a language the host did not
+    // give: by default neither counts as given, so any placeholder answers FALSE. A null node
+    // answers TRUE.
+    static BOOL sb_CheckSourceTargetInObject(MSXML2::IXMLDOMElementPtr xoNode,
+                                             BOOL bHaveSource = FALSE, BOOL bHaveTarget = FALSE);
+
+    // TRUE when a file of this name can be created or written: an existing regular file that
+    // can be opened for writing (it is not changed), or a new file in an existing folder (it is
+    // created and removed again). An empty name or a folder answers FALSE.
+    static BOOL sb_CheckFileCreation(const CQ_String& coPath);
+
+    // Raises _com_error(hr) with an error object whose description is coDescription, so that
+    // whoever shows the error can tell what went wrong.
+    [[noreturn]] static void sv_RaiseError(HRESULT hr, std::u16string_view coDescription);
+};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <lxutil/CQ_Util.h>
@@ -29,6 +31,18 @@ public:
 private:
     int* m_pnDestroyed;
 };
+
+TEST(PageData, SerializeTakesTheFirstSlotOfTheVirtualTable) {
+    // In the Itanium C++ ABI a pointer to a virtual member function holds 1 + the byte offset
+    // of its slot.
+    auto pmf = &CQ_PageData::vv_Serialize;
+    std::ptrdiff_t nValue = 0;
+    std::memcpy(&nValue, &pmf, sizeof nValue);
+    EXPECT_EQ(nValue, 1);
+    EXPECT_TRUE(std::has_virtual_destructor_v<CQ_PageData>);
+    EXPECT_TRUE(std::is_empty_v<CQ_DataBase>);
+    EXPECT_FALSE(std::is_polymorphic_v<CQ_DataBase>);
+}
 
 TEST(PageHandler, OwnsItsDataAndDestroysItThroughTheVirtualDestructor) {
     int nDestroyed = 0;

@@ -48,9 +48,14 @@ CQ_FilterCondition::CQ_FilterCondition(std::u16string_view definition,
         throw CQ_KernelError(et_Kind::ec_InvalidArgument,
                              "the filter '" + m_coDefinition + "' is not an XPath 1.0 condition");
     }
-    // Unknown functions and variables only show when the condition runs: try it once on an
-    // empty entry, so that a broken filter is refused here and not entry by entry.
-    CQ_XmlDocPtr empty = co_ParseXml(u"<conceptGrp/>");
+    // Unknown functions and variables only show when the condition runs: try it once on a
+    // skeleton entry (every element of the entry format once, so that predicates run too), so
+    // that a broken filter is refused here and not entry by entry.
+    CQ_XmlDocPtr empty = co_ParseXml(
+        u"<conceptGrp><concept>1</concept><system type=\"entryClass\">1</system>"
+        u"<descripGrp><descrip type=\"x\">x</descrip></descripGrp><languageGrp>"
+        u"<language type=\"x\" lang=\"x\"/><termGrp><term>x</term><descripGrp>"
+        u"<descrip type=\"x\">x</descrip></descripGrp></termGrp></languageGrp></conceptGrp>");
     try {
         b_Evaluate(empty.get());
     } catch (...) {

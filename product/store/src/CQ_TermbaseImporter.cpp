@@ -12,6 +12,7 @@
 #include <lxproduct/store/CQ_XmlText.h>
 
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,19 +42,31 @@ std::u16string co_Trimmed(std::u16string text) {
 
 void sv_IgnoreXmlError(void*, xmlErrorPtr) {}
 
-bool sb_IsXPath(std::u16string_view expression) {
-    // Compiling needs no variable values, so $source and $target are accepted here. The
-    // importer's own message says what is wrong; libxml2's would go to standard error.
-    xmlXPathContext* context = xmlXPathNewContext(nullptr);
+// True when the condition compiles and runs on a skeleton entry (every element of the entry
+// format once, so that predicates run too) with $source and $target bound: an unknown function
+// or variable is refused here, with the line, and not entry by entry at export.
+bool sb_IsCondition(std::u16string_view expression) {
+    CQ_XmlDocPtr empty = co_ParseXml(
+        u"<conceptGrp><concept>1</concept><system type=\"entryClass\">1</system>"
+        u"<descripGrp><descrip type=\"x\">x</descrip></descripGrp><languageGrp>"
+        u"<language type=\"x\" lang=\"x\"/><termGrp><term>x</term><descripGrp>"
+        u"<descrip type=\"x\">x</descrip></descripGrp></termGrp></languageGrp></conceptGrp>");
+    xmlXPathContext* context = xmlXPathNewContext(empty.get());
     if (context == nullptr) {
         throw CQ_StoreError("out of memory");
     }
+    // The importer's own message says what is wrong; libxml2's would go to standard error.
     context->error = &sv_IgnoreXmlError;
-    xmlXPathCompExpr* compiled = xmlXPathCtxtCompile(
-        context, reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()));
+    context->node = xmlDocGetRootElement(empty.get());
+    xmlXPathRegisterVariable(context, reinterpret_cast<const xmlChar*>("source"),
+                             xmlXPathNewCString(""));
+    xmlXPathRegisterVariable(context, reinterpret_cast<const xmlChar*>("target"),
+                             xmlXPathNewCString(""));
+    xmlXPathObject* result = xmlXPathEvalExpression(
+        reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()), context);
     xmlXPathFreeContext(context);
-    xmlXPathFreeCompExpr(compiled);
-    return compiled != nullptr;
+    xmlXPathFreeObject(result);
+    return result != nullptr;
 }
 
 // The first pass: the declarations, wherever they stand; entries are only stepped over, but the
@@ -116,7 +129,7 @@ void v_ReadDeclarations(CQ_SourceReader& reader, CQ_SourceDeclarations& declarat
                                         " is declared twice (first on line " +
                                         std::to_string(filterLines[*id]) + ")");
             }
-            if (definition.empty() || !sb_IsXPath(definition)) {
+            if (definition.empty() || !sb_IsCondition(definition)) {
                 reader.v_Fail(line, "the filter '" + co_ToUtf8(filterName) +
                                         "' is not an XPath 1.0 condition: '" +
                                         co_ToUtf8(definition) + "'");

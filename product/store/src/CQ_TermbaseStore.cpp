@@ -97,7 +97,17 @@ void CQ_TermbaseStore::v_RemakeStaleSortKeys() {
     if (stale.empty()) {
         return;
     }
-    CQ_SqliteDatabase writer(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+    std::unique_ptr<CQ_SqliteDatabase> opened;
+    try {
+        opened =
+            std::make_unique<CQ_SqliteDatabase>(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+    } catch (const CQ_StoreError& e) {
+        throw CQ_StoreError("the index order of '" + m_coPath +
+                            "' was made with another collation version and is remade once, "
+                            "which needs write access: " +
+                            e.what());
+    }
+    CQ_SqliteDatabase& writer = *opened;
     writer.v_Execute("BEGIN IMMEDIATE");
     try {
         writer.v_Execute("CREATE TEMP TABLE remade (sort_key BLOB, term TEXT, concept_id INTEGER)");

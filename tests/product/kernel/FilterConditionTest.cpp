@@ -45,7 +45,8 @@ TEST(FilterCondition, AnswersAsTheConditionOnTheLongNames) {
 }
 
 TEST(FilterCondition, RefusesBrokenConditionsWhenSetUpAndEntriesThatAreNoXml) {
-    for (const char16_t* broken : {u"descrip[", u"$unknown = 1", u"no-such-function(.)", u""}) {
+    for (const char16_t* broken : {u"descrip[", u"$unknown = 1", u"no-such-function(.)", u"",
+                                   u"languageGrp[language/@type = $sorce]"}) {
         EXPECT_THROW(CQ_FilterCondition(broken, u"English", u"German"), CQ_KernelError);
     }
     CQ_FilterCondition filter(u"true()", u"English", u"German");

@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "5: a <termGrp> without a <term>"},
         BadSource{"filter not XPath", "<filter id=\"2\" name=\"Broken\">descrip[</filter>",
                   "5: the filter 'Broken' is not an XPath 1.0 condition"},
+        BadSource{"filter with an unknown variable in a predicate",
+                  "<filter id=\"2\" name=\"Typo\">languageGrp[language/@type = $sorce]</filter>",
+                  "5: the filter 'Typo' is not an XPath 1.0 condition"},
         BadSource{"unexpected element", "<entry/>", "5: unexpected element <entry>"},
         BadSource{"document type",
                   "<!DOCTYPE termbase [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"

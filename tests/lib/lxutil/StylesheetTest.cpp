@@ -82,6 +82,21 @@ TEST(ReplaceOther, NamedLanguagesGetTheirLocaleInThisTermbase) {
     EXPECT_EQ(coUntouched, coBefore);
 }
 
+TEST(ReplaceOther, FindsPredicatesThatAnEarlierRewriteMade) {
+    // A name with both kinds of quote is written as a concat() literal.
+    const CQ_UString coName(u"O'Neil \"dialect\"");
+    CQ_UString coSheet = co_Sheet(u"language[@type='Source']", u"language[@type='Target']");
+    CQ_Util::sv_ReplaceSourceTarget(coName, CQ_UString(u"EN-IE"), CQ_UString(), CQ_UString(),
+                                    coSheet);
+    CQ_Util::sv_ReplaceOther({coName}, {CQ_UString(u"EN-US")}, coSheet);
+    EXPECT_EQ(
+        co_Transform(coSheet,
+                     u"<conceptGrp><languageGrp><language type=\"O'Neil &quot;dialect&quot;\" "
+                     u"lang=\"EN-US\"/><termGrp><term>craic</term></termGrp></languageGrp>"
+                     u"</conceptGrp>"),
+        u"craic|");
+}
+
 TEST(AnalyzeXSLT, CodesInLiteralTextsBecomeLineBreaksAndTabs) {
     CQ_UString coSheet(
         u"<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"

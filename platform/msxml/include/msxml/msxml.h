@@ -1,0 +1,29 @@
+// The XML facility: DOM documents in the manner of the MSXML 4.0 DOMDocument40 class, built on
+// libxml2 (parsing, XPath 1.0) and libxslt (XSLT 1.0).
+//
+// Rules every document keeps:
+// - Parsing never loads a DTD or an external entity and never touches the network; a reference
+//   to an external entity stays an unresolved entity reference.
+// - A transformation may not write files, create directories or use the network, and document()
+//   resolves only to the stylesheet itself; a stylesheet that tries any of this fails with
+//   E_ACCESSDENIED.
+// - One document (with its nodes) is used by one thread at a time; different documents may be
+//   used on different threads at the same time.
+#pragma once
+
+#include "interfaces.h"
+
+namespace MSXML2 {
+
+// The class whose instances are DOM documents; lxcom::uuidof<DOMDocument40>() is its class id.
+struct DOMDocument40;
+LXCOM_DEFINE_CLSID(DOMDocument40, "{88D969C0-F192-11D4-A65F-0040963251E5}")
+
+// A new, empty document (asynchronous loading on, as the class has it by default).
+IXMLDOMDocument2Ptr CreateDOMDocument();
+
+// The class object that creates DOMDocument40 instances (no aggregation), for a COM runtime or
+// a module that hands out class objects.
+HRESULT GetDOMDocumentClassObject(REFIID iid, void** object);
+
+}  // namespace MSXML2

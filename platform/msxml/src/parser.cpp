@@ -1,0 +1,120 @@
+#include "parser.h"
+
+#include <libxml/parser.h>
+
+#include <string>
+
+#include "library.h"
+#include "text.h"
+
+namespace MSXML2::detail {
+namespace {
+
+// The first error of a parse is the one that explains it; later ones follow from it.
+struct FirstError {
+    bool set = false;
+    std::string message;
+    int line = 0;
+    int column = 0;
+};
+thread_local FirstError t_firstError;
+
+void keep_first_error(void*, xmlErrorPtr error) {
+    if (!error || t_firstError.set || error->level < XML_ERR_ERROR)
+        return;
+    t_firstError.set = true;
+    t_firstError.message = error->message ? error->message : "";
+    t_firstError.line = error->line;
+    t_firstError.column = error->int2;
+}
+
+class ParserContext {
+public:
+    ParserContext() : m_context(xmlNewParserCtxt()) {
+        if (!m_context)
+            _com_issue_error(E_OUTOFMEMORY);
+        // Errors are read from the context after the parse, not printed.
+        m_context->sax->serror = keep_first_error;
+    }
+    ~ParserContext() { xmlFreeParserCtxt(m_context); }
+    ParserContext(const ParserContext&) = delete;
+    ParserContext& operator=(const ParserContext&) = delete;
+    xmlParserCtxtPtr get() const noexcept { return m_context; }
+
+private:
+    xmlParserCtxtPtr m_context;
+};
+
+// The source line `line` (1-based) of text.
+std::u16string source_line(std::u16string_view text, long line) {
+    std::size_t start = 0;
+    for (long current = 1; current < line; ++current) {
+        const std::size_t next = text.find(u'\n', start);
+        if (next == std::u16string_view::npos)
+            return std::u16string();
+        start = next + 1;
+    }
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos)
+        end = text.size();
+    if (end > start && text[end - 1] == u'\r')
+        --end;
+    return std::u16string(text.substr(start, end - start));
+}
+
+void describe(const FirstError& failure, std::u16string_view text, ParseErrorInfo& error) {
+    std::string reason =
+        failure.message.empty() ? "The text is not well-formed XML." : failure.message;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    error.code = E_FAIL;
+    error.reason = lxcom::to_utf16(reason);
+    error.line = failure.line;
+    error.linePosition = failure.column;
+    error.sourceLine = source_line(text, failure.line);
+    long position = 0;
+    for (long current = 1; current < failure.line; ++current) {
+        const std::size_t next = text.find(u'\n', static_cast<std::size_t>(position));
+        if (next == std::u16string_view::npos)
+            break;
+        position = static_cast<long>(next) + 1;
+    }
+    error.filePosition = position + (failure.column > 0 ? failure.column - 1 : 0);
+}
+
+}  // namespace
+
+xmlDocPtr parse_text(const _bstr_t& text, bool preserveWhiteSpace, ParseErrorInfo& error) {
+    ensure_library();
+    error = ParseErrorInfo();
+    const std::string utf8 = to_utf8(text);
+    ParserContext context;
+    t_firstError = FirstError();
+    // The text is converted to UTF-8 here, so an encoding named in its declaration (often
+    // UTF-16, as transformations write it) is ignored.
+    int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (!preserveWhiteSpace)
+        options |= XML_PARSE_NOBLANKS;
+    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), utf8.data(), static_cast<int>(utf8.size()),
+                                      nullptr, "UTF-8", options);
+    xmlParserCtxtPtr parser = context.get();
+    if (doc && parser->wellFormed && parser->nsWellFormed)
+        return doc;
+    if (doc)
+        xmlFreeDoc(doc);
+    if (t_firstError.set) {
+        describe(t_firstError, view(text), error);
+    } else if (parser->lastError.code != XML_ERR_OK) {
+        FirstError last;
+        last.message = parser->lastError.message ? parser->lastError.message : "";
+        last.line = parser->lastError.line;
+        last.column = parser->lastError.int2;
+        describe(last, view(text), error);
+    } else {
+        error.code = E_FAIL;
+        error.reason = u"The text is not well-formed XML.";
+    }
+    return nullptr;
+}
+
+}  // namespace MSXML2::detail

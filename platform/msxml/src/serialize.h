@@ -1,0 +1,18 @@
+// XML text of nodes and documents, the way the DOM's xml property writes it.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <string>
+
+namespace MSXML2::detail {
+
+// The node as libxml2 writes it, in UTF-8 with characters unescaped beyond XML's own needs.
+std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent = false);
+
+// The XML text of any node: a document with its declaration (when it had one) and a line break
+// after each top-level node; an element with the namespace declarations it needs from its
+// ancestors; an attribute as name="value".
+std::string xml_text(xmlDocPtr doc, xmlNodePtr node);
+
+}  // namespace MSXML2::detail

@@ -1,0 +1,224 @@
+// transformNode: the node transformed by a stylesheet, serialised as its xsl:output asks.
+//
+// Output methods:
+// - "xml" (also the default when the result is not HTML): the result tree's nodes preceded by
+//   the declaration <?xml version="1.0" encoding="UTF-16"?> unless omit-xml-declaration is
+//   "yes". The text is UTF-16, so the declaration names UTF-16 whatever the stylesheet asks, as
+//   MSXML's transformNode writes it; this exact declaration is what the export writer removes
+//   from entries in the XML frame. An empty result gives an empty text, without declaration.
+// - "html": HTML serialisation; a head element gets the meta element naming UTF-16.
+// - "text": the text of the result tree, unescaped.
+// Indentation only where indent="yes" asks for it.
+#include <libxml/HTMLtree.h>
+#include <libxml/xmlIO.h>
+#include <libxslt/imports.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
+
+#include "errors.h"
+#include "library.h"
+#include "node_base.h"
+#include "serialize.h"
+#include "stylesheet_cache.h"
+#include "text.h"
+#include "xslt_security.h"
+
+namespace MSXML2::detail {
+namespace {
+
+class OwnedDoc {
+public:
+    explicit OwnedDoc(xmlDocPtr doc = nullptr) noexcept : m_doc(doc) {}
+    ~OwnedDoc() {
+        if (m_doc)
+            xmlFreeDoc(m_doc);
+    }
+    OwnedDoc(const OwnedDoc&) = delete;
+    OwnedDoc& operator=(const OwnedDoc&) = delete;
+    xmlDocPtr get() const noexcept { return m_doc; }
+    void reset(xmlDocPtr doc) noexcept {
+        if (m_doc)
+            xmlFreeDoc(m_doc);
+        m_doc = doc;
+    }
+
+private:
+    xmlDocPtr m_doc;
+};
+
+class TransformContext {
+public:
+    TransformContext(xsltStylesheetPtr style, xmlDocPtr source)
+        : m_context(xsltNewTransformContext(style, source)) {
+        if (!m_context)
+            raise(E_OUTOFMEMORY, "Out of memory.");
+        m_context->_private = &m_guard;
+        xsltSetCtxtSecurityPrefs(security_prefs(), m_context);
+        xsltSetTransformErrorFunc(m_context, nullptr, capture_formatted);
+    }
+    ~TransformContext() { xsltFreeTransformContext(m_context); }
+    TransformContext(const TransformContext&) = delete;
+    TransformContext& operator=(const TransformContext&) = delete;
+
+    xsltTransformContextPtr get() const noexcept { return m_context; }
+    const TransformGuard& guard() const noexcept { return m_guard; }
+
+private:
+    TransformGuard m_guard;
+    xsltTransformContextPtr m_context;
+};
+
+std::string output_method(xsltStylesheetPtr style, xmlDocPtr result) {
+    const xmlChar* method = nullptr;
+    XSLT_GET_IMPORT_PTR(method, style, method)
+    if (method)
+        return reinterpret_cast<const char*>(method);
+    return result->type == XML_HTML_DOCUMENT_NODE ? "html" : "xml";
+}
+
+std::string text_output(xmlDocPtr result) {
+    std::string text;
+    for_each_in_subtree(reinterpret_cast<xmlNodePtr>(result), [&](xmlNodePtr node) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
+            node->content && node->parent && node->parent->type != XML_ATTRIBUTE_NODE) {
+            text += reinterpret_cast<const char*>(node->content);
+        }
+    });
+    return text;
+}
+
+std::string html_output(xmlDocPtr result, bool indent) {
+    htmlSetMetaEncoding(result, reinterpret_cast<const xmlChar*>("UTF-16"));
+    xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
+    if (!buffer)
+        raise(E_OUTOFMEMORY, "Out of memory.");
+    if (xmlDtdPtr dtd = result->intSubset) {
+        std::string doctype = "<!DOCTYPE ";
+        doctype += dtd->name ? reinterpret_cast<const char*>(dtd->name) : "html";
+        if (dtd->ExternalID) {
+            doctype += " PUBLIC \"";
+            doctype += reinterpret_cast<const char*>(dtd->ExternalID);
+            doctype += '"';
+            if (dtd->SystemID) {
+                doctype += " \"";
+                doctype += reinterpret_cast<const char*>(dtd->SystemID);
+                doctype += '"';
+            }
+        } else if (dtd->SystemID) {
+            doctype += " SYSTEM \"";
+            doctype += reinterpret_cast<const char*>(dtd->SystemID);
+            doctype += '"';
+        }
+        doctype += ">\n";
+        xmlOutputBufferWriteString(buffer, doctype.c_str());
+    }
+    for (xmlNodePtr child = result->children; child; child = child->next) {
+        if (child->type == XML_DTD_NODE)
+            continue;
+        htmlNodeDumpFormatOutput(buffer, result, child, "UTF-8", indent ? 1 : 0);
+    }
+    xmlOutputBufferFlush(buffer);
+    std::string text(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
+                     xmlOutputBufferGetSize(buffer));
+    xmlOutputBufferClose(buffer);
+    return text;
+}
+
+std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
+    if (!result->children)
+        return std::string();
+    std::string text;
+    int omitDeclaration = -1;
+    XSLT_GET_IMPORT_INT(omitDeclaration, style, omitXmlDeclaration)
+    if (omitDeclaration != 1) {
+        int standalone = -1;
+        XSLT_GET_IMPORT_INT(standalone, style, standalone)
+        text = "<?xml version=\"1.0\" encoding=\"UTF-16\"";
+        if (standalone == 1)
+            text += " standalone=\"yes\"";
+        if (standalone == 0)
+            text += " standalone=\"no\"";
+        text += "?>";
+    }
+    for (xmlNodePtr child = result->children; child; child = child->next) {
+        text += dump_node(result, child, indent);
+        if (indent && child->type == XML_DTD_NODE)
+            text += '\n';
+    }
+    return text;
+}
+
+std::string serialise(xsltStylesheetPtr style, xmlDocPtr result) {
+    int indent = -1;
+    XSLT_GET_IMPORT_INT(indent, style, indent)
+    const std::string method = output_method(style, result);
+    // The result is written as Unicode; naming an encoding keeps libxml2 from writing
+    // characters of attribute values as references.
+    if (!result->encoding)
+        result->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+    if (method == "text")
+        return text_output(result);
+    if (method == "html")
+        return html_output(result, indent == 1);
+    return xml_output(style, result, indent == 1);
+}
+
+}  // namespace
+
+_bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
+    NodeBase& sheet = require_node(stylesheet, "stylesheet");
+    ensure_library();
+    const std::shared_ptr<const CompiledStylesheet> compiled =
+        sheet.tree()->stylesheet_cache().get(*sheet.tree(), sheet.node());
+    xsltStylesheetPtr style = compiled->get();
+
+    // The source: this document, or a document made of a copy of this element.
+    xmlDocPtr source = doc();
+    OwnedDoc sourceCopy;
+    if (m_node->type == XML_ELEMENT_NODE) {
+        sourceCopy.reset(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+        if (!sourceCopy.get())
+            raise(E_OUTOFMEMORY, "Out of memory.");
+        xmlNodePtr root = xmlDocCopyNode(m_node, sourceCopy.get(), 1);
+        if (!root)
+            raise(E_OUTOFMEMORY, "Out of memory.");
+        xmlDocSetRootElement(sourceCopy.get(), root);
+        source = sourceCopy.get();
+    } else if (m_node->type != XML_DOCUMENT_NODE) {
+        raise(E_INVALIDARG, "Only a document or an element can be transformed.");
+    }
+
+    take_messages();
+    auto context = std::make_unique<TransformContext>(style, source);
+    if (!sourceCopy.get() && xsltNeedElemSpaceHandling(context->get())) {
+        // xsl:strip-space would remove text nodes of the document itself, which objects may
+        // present: the transformation works on a copy.
+        sourceCopy.reset(xmlCopyDoc(source, 1));
+        if (!sourceCopy.get())
+            raise(E_OUTOFMEMORY, "Out of memory.");
+        source = sourceCopy.get();
+        context = std::make_unique<TransformContext>(style, source);
+    }
+    OwnedDoc result(
+        xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, context->get()));
+    const bool failed = !result.get() || context->get()->state != XSLT_STATE_OK;
+    const std::string refused = context->guard().refused;
+    context.reset();
+    if (source == doc()) {
+        xmlNodePtr root = xmlDocGetRootElement(source);
+        if (root && reinterpret_cast<std::ptrdiff_t>(root->content) < 0) {
+            tree()->note_elements_numbered();
+        }
+    }
+    if (!refused.empty())
+        raise(E_ACCESSDENIED, refused);
+    if (failed) {
+        std::string description = "The transformation failed";
+        if (std::string reason = take_messages(); !reason.empty())
+            description += ": " + reason;
+        raise(E_FAIL, description);
+    }
+    return to_bstr(serialise(style, result.get()));
+}
+
+}  // namespace MSXML2::detail

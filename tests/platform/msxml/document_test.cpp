@@ -1,0 +1,172 @@
+// Loading text into documents, what a failed load reports, and the XML text written back.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "dom_test_support.h"
+
+using namespace MSXML2;
+using dom_test::load;
+using dom_test::u8;
+
+TEST(DocumentTest, WritesTextBackWithDeclarationEscapesAndLineBreaks) {
+    IXMLDOMDocument2Ptr document = load(
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        u"<r a=\"x &amp; &quot;y&quot; \u00e9\"><t>1 &lt; 2 &amp; caf\u00e9</t><e></e></r>");
+    // The encoding is not repeated (the text is Unicode); each top-level node ends a line.
+    EXPECT_EQ(
+        u8(document->Getxml()),
+        "<?xml version=\"1.0\"?>\r\n"
+        "<r a=\"x &amp; &quot;y&quot; \xC3\xA9\"><t>1 &lt; 2 &amp; caf\xC3\xA9</t><e/></r>\r\n");
+
+    IXMLDOMDocument2Ptr plain = load(u"<r/>");
+    EXPECT_EQ(u8(plain->Getxml()), "<r/>\r\n");
+}
+
+TEST(DocumentTest, CarriageReturnsInTextSurviveAWriteAndReload) {
+    IXMLDOMDocument2Ptr document = load(u"<r/>");
+    IXMLDOMElementPtr root = document->GetdocumentElement();
+    root->Puttext(u"\r\nfirst line\r\nsecond line\r\n");
+    IXMLDOMDocument2Ptr reloaded = load(static_cast<const OLECHAR*>(document->Getxml()));
+    EXPECT_EQ(u8(reloaded->GetdocumentElement()->Gettext()), "\r\nfirst line\r\nsecond line\r\n");
+}
+
+TEST(DocumentTest, LoadsTextWhoseDeclarationNamesUtf16) {
+    // Transformations answer text with this declaration, and callers load it again.
+    IXMLDOMDocument2Ptr document =
+        load(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u65e5\u672c</r>");
+    EXPECT_EQ(u8(document->GetdocumentElement()->Gettext()), "\xE6\x97\xA5\xE6\x9C\xAC");
+}
+
+TEST(DocumentTest, TextThatIsNotWellFormedFailsWithReasonAndEmptiesTheDocument) {
+    struct Case {
+        const char16_t* text;
+        long line;
+    };
+    const Case cases[] = {
+        {u"<a><b></a>", 1},       {u"", 0},       {u"<a>\n<b>\n</a>", 3},
+        {u"<a x='1' x='2'/>", 1}, {u"<p:a/>", 1},  // an undeclared prefix
+        {u"<a/><b/>", 1},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMDocument2Ptr document = load(u"<before/>");
+        EXPECT_EQ(document->loadXML(c.text), VARIANT_FALSE) << u8(c.text);
+        IXMLDOMParseErrorPtr error = document->GetparseError();
+        EXPECT_NE(error->GeterrorCode(), 0) << u8(c.text);
+        EXPECT_FALSE(u8(error->Getreason()).empty()) << u8(c.text);
+        if (c.line > 0) {
+            EXPECT_EQ(error->Getline(), c.line) << u8(c.text);
+        }
+        EXPECT_FALSE(document->GetdocumentElement()) << u8(c.text);
+    }
+    IXMLDOMDocument2Ptr document = load(u"<a/>");
+    EXPECT_EQ(document->GetparseError()->GeterrorCode(), 0);
+}
+
+TEST(DocumentTest, FirstErrorOfTheTextIsTheReason) {
+    IXMLDOMDocument2Ptr document = CreateDOMDocument();
+    document->loadXML(u"<a>\n  <b></a>");
+    IXMLDOMParseErrorPtr error = document->GetparseError();
+    EXPECT_NE(u8(error->Getreason()).find("mismatch"), std::string::npos) << u8(error->Getreason());
+    EXPECT_EQ(error->Getline(), 2);
+    EXPECT_EQ(u8(error->GetsrcText()), "  <b></a>");
+}
+
+TEST(DocumentTest, WhiteSpaceBetweenElementsIsDroppedUnlessPreserved) {
+    const char16_t* text = u"<r>\n  <a>  padded  </a>\n  <b> </b>\n  <c>x <i>y</i> z</c>\n</r>";
+    IXMLDOMDocument2Ptr document = load(text);
+    IXMLDOMElementPtr root = document->GetdocumentElement();
+    EXPECT_EQ(root->GetchildNodes()->Getlength(), 3);
+    // Texts are exact: neither trimmed nor collapsed.
+    EXPECT_EQ(u8(root->selectSingleNode(u"a")->Gettext()), "  padded  ");
+    EXPECT_EQ(u8(root->selectSingleNode(u"b")->Gettext()), " ");
+    EXPECT_EQ(u8(root->selectSingleNode(u"c")->Gettext()), "x y z");
+
+    IXMLDOMDocument2Ptr preserving = CreateDOMDocument();
+    preserving->PutpreserveWhiteSpace(VARIANT_TRUE);
+    ASSERT_EQ(preserving->loadXML(text), VARIANT_TRUE);
+    EXPECT_EQ(preserving->GetdocumentElement()->GetchildNodes()->Getlength(), 7);
+}
+
+class ExternalEntityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_path = ::testing::TempDir() + "lxmsxml_secret_" + std::to_string(::getpid()) + ".txt";
+        std::ofstream(m_path) << "SECRET-CONTENT";
+    }
+    void TearDown() override { std::remove(m_path.c_str()); }
+    std::string m_path;
+};
+
+TEST_F(ExternalEntityTest, ExternalEntitiesAndDtdsAreNeverLoaded) {
+    const std::string texts[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + m_path + "\">]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + m_path + "\">]><r a='1'>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + m_path + "\"> %p;]><r/>",
+        "<!DOCTYPE r SYSTEM \"file://" + m_path + "\"><r/>",
+        "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r/>",
+    };
+    for (const std::string& text : texts) {
+        IXMLDOMDocument2Ptr document = CreateDOMDocument();
+        ASSERT_EQ(document->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE)
+            << text << ": " << u8(document->GetparseError()->Getreason());
+        EXPECT_EQ(u8(document->Getxml()).find("SECRET"), std::string::npos) << text;
+        EXPECT_EQ(u8(document->GetdocumentElement()->Gettext()), "") << text;
+    }
+    // The reference stays an unresolved entity reference.
+    IXMLDOMDocument2Ptr document = CreateDOMDocument();
+    document->loadXML(_bstr_t(texts[0].c_str()));
+    IXMLDOMNodePtr reference = document->GetdocumentElement()->GetfirstChild();
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->GetnodeType(), NODE_ENTITY_REFERENCE);
+    EXPECT_EQ(u8(reference->Getxml()), "&x;");
+}
+
+TEST(DocumentTest, PropertiesOfTheDocument) {
+    IXMLDOMDocument2Ptr document = CreateDOMDocument();
+    EXPECT_EQ(document->Getasync(), VARIANT_TRUE);
+    document->Putasync(VARIANT_FALSE);
+    EXPECT_EQ(document->Getasync(), VARIANT_FALSE);
+
+    document->setProperty(u"SelectionLanguage", _variant_t(u"XPath"));
+    document->setProperty(u"SelectionNamespaces", _variant_t(dom_test::kXslNamespaces));
+    EXPECT_EQ(u8(_bstr_t(document->getProperty(u"SelectionNamespaces"))),
+              u8(dom_test::kXslNamespaces));
+    // The bindings survive loading other text.
+    document->loadXML(u"<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>");
+    EXPECT_TRUE(document->selectSingleNode(u"xsl:stylesheet"));
+
+    using dom_test::error_of;
+    EXPECT_EQ(error_of([&] { document->setProperty(u"NoSuchProperty", _variant_t(1L)); }),
+              E_INVALIDARG);
+    EXPECT_EQ(error_of([&] { document->getProperty(u"NoSuchProperty"); }), E_INVALIDARG);
+    EXPECT_EQ(
+        error_of([&] { document->setProperty(u"SelectionLanguage", _variant_t(u"XSLPattern")); }),
+        E_FAIL);
+    for (const char16_t* bad : {u"xsl='u'", u"xmlns:xsl=u", u"xmlns:xsl='u", u"xmlns:='u'"}) {
+        EXPECT_EQ(error_of([&] { document->setProperty(u"SelectionNamespaces", _variant_t(bad)); }),
+                  E_FAIL)
+            << u8(bad);
+    }
+}
+
+TEST(DocumentTest, ClassObjectMakesDocuments) {
+    IClassFactoryPtr factory;
+    ASSERT_EQ(GetDOMDocumentClassObject(lxcom::uuidof<IClassFactory>(),
+                                        reinterpret_cast<void**>(&factory)),
+              S_OK);
+    IXMLDOMDocumentPtr document;
+    ASSERT_EQ(factory->CreateInstance(nullptr, lxcom::uuidof<IXMLDOMDocument>(),
+                                      reinterpret_cast<void**>(&document)),
+              S_OK);
+    EXPECT_EQ(document->loadXML(u"<r/>"), VARIANT_TRUE);
+    IXMLDOMDocument2Ptr second(document);
+    EXPECT_TRUE(second);  // the same object offers IXMLDOMDocument2
+
+    IUnknown* aggregated = nullptr;
+    EXPECT_EQ(factory->CreateInstance(document, lxcom::uuidof<IUnknown>(),
+                                      reinterpret_cast<void**>(&aggregated)),
+              CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(aggregated, nullptr);
+}

@@ -32,6 +32,16 @@ inline _bstr_t bstr_FromString(const CQ_String& coText) {
                    false);
 }
 
+inline bool b_SameText(const _bstr_t& a, const _bstr_t& b) {
+    const unsigned int n = a.length();
+    if (n != b.length()) {
+        return false;
+    }
+    const char16_t* pa = static_cast<const char16_t*>(a);
+    const char16_t* pb = static_cast<const char16_t*>(b);
+    return n == 0 || std::u16string_view(pa, n) == std::u16string_view(pb, n);
+}
+
 // The text of an element's attribute; empty when it has none.
 CQ_UString co_GetAttribute(const MSXML2::IXMLDOMNodePtr& xoNode, const char16_t* pszName);
 

@@ -9,7 +9,14 @@
 
 _bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
                                         MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses) {
-    MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
+    MSXML2::IXMLDOMDocument2Ptr xoParsed;
+    return co_ResolveEntryClass(bstrEntryXml, xoEntryClasses, xoParsed);
+}
+
+_bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
+                                        MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses,
+                                        MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
+    xoEntry = engine_dom::xo_CreateDocument();
     xoEntry->Putasync(VARIANT_FALSE);
     xoEntry->loadXML(bstrEntryXml);
     MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();

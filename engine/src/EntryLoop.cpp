@@ -14,10 +14,6 @@ namespace {
 constexpr long snc_NoFilter = -1;
 constexpr short snc_AllLanguages = -1;
 
-bool b_IsCustomType(long nType) {
-    return nType == 290 || nType == 291;
-}
-
 }  // namespace
 
 long CQ_Kernel::sn_ReadEntryNumber(const _bstr_t& bstrText) {
@@ -149,16 +145,20 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
             }
         }
 
-        bstrEntry = co_ResolveEntryClass(bstrEntry, xoEntryClasses);
+        MSXML2::IXMLDOMDocument2Ptr xoEntry;
+        bstrEntry = co_ResolveEntryClass(bstrEntry, xoEntryClasses, xoEntry);
 
         const BOOL bOrderXsl = b_IsOrderXslLoaded();
         if (!bOrderXsl) {
-            bstrEntry = v_ExportMultimedia(bstrEntry);
+            _bstr_t bstrExported = v_ExportMultimedia(bstrEntry);
+            // An entry without media comes back as it went; its document is still the one
+            // the entry class was resolved in. Any other answer is parsed anew.
+            if (!engine_dom::b_SameText(bstrExported, bstrEntry)) {
+                xoEntry = engine_dom::xo_CreateDocument();
+                xoEntry->Putasync(VARIANT_FALSE);
+                xoEntry->loadXML(bstrExported);
+            }
         }
-
-        MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
-        xoEntry->Putasync(VARIANT_FALSE);
-        xoEntry->loadXML(bstrEntry);
 
         if (!b_IsRtfMode()) {
             v_RemoveInternalAttributes(xoEntry);
@@ -195,11 +195,10 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
             }
         }
 
-        MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
-        if (!xoRoot) {
+        if (!engine_dom::b_HasDocumentElement(xoEntry)) {
             _com_issue_error(E_POINTER);  // the entry text was empty or did not parse
         }
-        v_WriteEntry(bSkipOrder, xoRoot->Getxml());
+        v_WriteEntryDocument(bSkipOrder, xoEntry, nullptr);
     } catch (const _com_error&) {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: no later entry can be written either

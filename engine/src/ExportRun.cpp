@@ -75,41 +75,57 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     v_OpenLog();
     if (m_bExportFileFailed) {
         // Not a quiet success: the log says so and the caller gets the error.
-        v_WriteLogLine(engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE));
-        v_WriteLogTrailer(m_xoTermbase);
+        v_WriteLogLine(co_GetExportFileError());
+        try {
+            v_WriteLogTrailer(m_xoTermbase);
+        } catch (const _com_error&) {
+            v_CloseLog();
+        }
         v_RaiseExportFileError(m_hrExportFile);
     }
 
-    v_LoadStylesheets();
+    try {
+        v_LoadStylesheets();
+        v_FetchFirstBatch();
+    } catch (const _com_error& error) {
+        // The files are open: the log records why the run did not start, then the caller
+        // gets the error.
+        v_WriteLogLine(engine_strings::co_FormatError(error));
+        try {
+            v_WriteLogTrailer(m_xoTermbase);
+        } catch (const _com_error&) {
+            v_CloseLog();  // the first error is the one the caller needs
+        }
+        throw;
+    }
 
+    if (sn_CidCount(m_xoIdList) == 0) {
+        // Nothing to export after all: the run ends here, with its frame end and log trailer,
+        // so neither file is left unfinished and the wizard learns that the run is over.
+        v_FinishRun(m_xoTermbase);
+        return TRUE;
+    }
+    m_coFilterMatch.v_Reset();
+    if (m_bScriptMode) {
+        v_RegisterTermbase();
+        v_RunOnThisThread();
+    } else {
+        v_StartThread();
+    }
+    return TRUE;
+}
+
+void CQ_Kernel::v_FetchFirstBatch() {
     if (b_IsIndexOrder()) {
         m_nTotal =
             m_xoTermbase->GetIndexTermCount(m_bstrTermbaseName, _bstr_t(m_coSortLang.qcuz_Get()));
         m_coLastTerm =
             co_GetIndexBatch(m_coSortLang, CQ_UString(), m_xoTermbase, m_bstrTermbaseName);
-        if (sn_CidCount(m_xoIdList) == 0) {
-            vv_Speak(nullptr, ec_MsgFinished);
-            if (m_pEventProcessor != nullptr) {
-                m_pEventProcessor->vb_OnProgress(100, 0);
-            }
-            return TRUE;
-        }
     } else {
         long nReturned = 0;
         m_xoIdList->loadXML(
             m_xoTermbase->GetEntryIds(m_bstrTermbaseName, 0, snc_EntryBatch, &nReturned));
     }
-
-    if (sn_CidCount(m_xoIdList) > 0) {
-        m_coFilterMatch.v_Reset();
-        if (m_bScriptMode) {
-            v_RegisterTermbase();
-            v_RunOnThisThread();
-        } else {
-            v_StartThread();
-        }
-    }
-    return TRUE;
 }
 
 void CQ_Kernel::v_LoadStylesheets() {
@@ -138,6 +154,8 @@ void CQ_Kernel::v_LoadStylesheets() {
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
         engine_dom::v_LoadOrRaise(m_xoTextXsl, coTextXslt);
     }
+    m_bOrderXslLoaded = engine_dom::b_HasDocumentElement(m_xoOrderXsl);
+    m_bTextXslLoaded = engine_dom::b_HasDocumentElement(m_xoTextXsl);
 }
 
 CQ_UString CQ_Kernel::co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
@@ -222,6 +240,7 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
         }
     }
     m_coFilterMatch.v_Release();
+    m_bFinishedSpoken = TRUE;
     vv_Speak(nullptr, ec_MsgFinished);
     if (m_pEventProcessor != nullptr) {
         m_pEventProcessor->vb_OnProgress(100, 0);
@@ -230,11 +249,20 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     v_WriteFrameEnd();
     v_WriteLogTrailer(pTermbase);
     m_bRunEnded = TRUE;
-    g_nThreadId = 0;
-    g_pThread = nullptr;
-    if (g_bCancel) {
+    if (b_ReleaseWorkerIdentity()) {
         vv_Speak(nullptr, ec_MsgClose);
     }
+}
+
+BOOL CQ_Kernel::b_ReleaseWorkerIdentity() {
+    // A cancel question that is still open decides whether this run ends as cancelled: the
+    // worker waits for its answer before it stops counting as running, so a Yes always ends
+    // the run with message 2.
+    std::unique_lock lock(m_mtxHold);
+    m_cvHold.wait(lock, [this] { return !m_bHold; });
+    g_nThreadId = 0;
+    g_pThread = nullptr;
+    return g_bCancel.load();
 }
 
 void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
@@ -264,10 +292,11 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
     }
     m_nProcessed = 0;
     m_bRunEnded = TRUE;
-    g_nThreadId = 0;
-    g_pThread = nullptr;
+    b_ReleaseWorkerIdentity();
     if (!m_bScriptMode) {
-        vv_Speak(nullptr, ec_MsgFinished);
+        if (!m_bFinishedSpoken) {
+            vv_Speak(nullptr, ec_MsgFinished);
+        }
         vv_Speak(nullptr, ec_MsgClose);
     }
 }

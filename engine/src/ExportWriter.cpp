@@ -32,15 +32,18 @@ BOOL CQ_Kernel::b_IsMarkupMode() const {
     return m_coExtension == u".htm" || m_coExtension == u".html" || m_coExtension == u".xml";
 }
 
+// The stylesheets are loaded once, before the first entry; the answers are kept from then on.
 BOOL CQ_Kernel::b_IsOrderXslLoaded() const {
-    return engine_dom::b_HasDocumentElement(m_xoOrderXsl);
+    return m_bOrderXslLoaded;
 }
 
 BOOL CQ_Kernel::b_IsTextXslLoaded() const {
-    return engine_dom::b_HasDocumentElement(m_xoTextXsl);
+    return m_bTextXslLoaded;
 }
 
 void CQ_Kernel::v_OpenExportFile() {
+    // The frame follows the definition's text stylesheet, not the export type.
+    m_bXmlFrame = m_pExportData->co_GetTextXSLT().b_IsEmpty();
     const CQ_UString coPath = m_pExportData->co_GetOutput();
     m_coExportFile.vv_Set(coPath, engine_files::snc_FileFlags);
     m_hrExportFile = engine_files::hr_OpenForWriting(m_coExportFile);
@@ -53,22 +56,35 @@ void CQ_Kernel::v_OpenExportFile() {
     }
     m_bExportFileOpened = TRUE;
 
-    if (!b_IsRtfMode()) {
-        static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
-        v_WriteBytes(sac_ByteOrderMark, sizeof sac_ByteOrderMark);
-    }
-    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
-        v_WriteText(CQ_UString(svc_XmlFrameStart));
-        v_WriteText(CQ_UString(svc_XmlFrameRoot));
-    } else {
-        CQ_UString coHeader = m_pExportData->co_GetHeaderText();
-        CQ_Util::sv_AnalyzeString(coHeader);
-        v_WriteText(coHeader);
+    try {
+        if (!b_IsRtfMode()) {
+            static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
+            v_WriteBytes(sac_ByteOrderMark, sizeof sac_ByteOrderMark);
+        }
+        if (m_bXmlFrame) {
+            v_WriteText(CQ_UString(svc_XmlFrameStart));
+            v_WriteText(CQ_UString(svc_XmlFrameRoot));
+        } else {
+            CQ_UString coHeader = m_pExportData->co_GetHeaderText();
+            CQ_Util::sv_AnalyzeString(coHeader);
+            v_WriteText(coHeader);
+        }
+    } catch (const _com_error&) {
+        // m_bExportFileFailed is set: the start reports it once the log is open.
     }
 }
 
+CQ_UString CQ_Kernel::co_GetExportFileError() const {
+    if (!m_bExportFileOpened) {
+        return engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE);
+    }
+    CQ_UString coText;
+    coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED), m_pExportData->co_GetOutput());
+    return coText;
+}
+
 void CQ_Kernel::v_WriteFrameEnd() {
-    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
+    if (m_bXmlFrame) {
         v_WriteText(CQ_UString(svc_XmlFrameEnd));
     } else {
         CQ_UString coFooter = m_pExportData->co_GetFooterText();
@@ -108,24 +124,33 @@ void CQ_Kernel::v_WriteBytes(const void* pData, std::size_t nBytes) {
 }
 
 void CQ_Kernel::v_RaiseExportFileError(HRESULT hr) {
-    if (!m_bExportFileOpened) {
-        engine_strings::v_RaiseWithDescription(
-            hr, engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE));
-    }
-    CQ_UString coText;
-    coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED), m_pExportData->co_GetOutput());
-    engine_strings::v_RaiseWithDescription(hr, coText);
+    engine_strings::v_RaiseWithDescription(hr, co_GetExportFileError());
 }
 
 void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
     MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
     xoEntry->Putasync(VARIANT_FALSE);
     xoEntry->loadXML(bstrEntryXml);
-    _bstr_t bstrText = bstrEntryXml;
+    v_WriteEntryDocument(bSkipOrder, xoEntry, &bstrEntryXml);
+}
+
+void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
+                                     const _bstr_t* pbstrEntryXml) {
+    // Text := the entry XML; made from the document only when a stage reads it.
+    bool bHaveText = pbstrEntryXml != nullptr;
+    _bstr_t bstrText = bHaveText ? *pbstrEntryXml : _bstr_t();
+    auto vText = [&]() -> _bstr_t& {
+        if (!bHaveText) {
+            bstrText = xoEntry->GetdocumentElement()->Getxml();
+            bHaveText = true;
+        }
+        return bstrText;
+    };
 
     if (!bSkipOrder && b_IsOrderXslLoaded()) {
         try {
             bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+            bHaveText = true;
             bstrText = v_ExportMultimedia(bstrText);
             xoEntry->loadXML(bstrText);
             v_RemoveMultimediaAttributes(xoEntry);
@@ -147,11 +172,12 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
         }
         if (b_IsRtfMode()) {
             CQ_UString coSeven;
-            CQ_Util::sv_ConvertBstrToANSI7(engine_dom::co_FromBstr(bstrText), coSeven);
+            CQ_Util::sv_ConvertBstrToANSI7(engine_dom::co_FromBstr(vText()), coSeven);
             bstrText = engine_dom::bstr_FromString(coSeven);
             xoEntry->loadXML(bstrText);
         }
         bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
+        bHaveText = true;
         if (!b_IsMarkupMode()) {
             try {
                 CQ_UString coPlain;
@@ -163,8 +189,8 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
         }
     }
 
-    CQ_UString coText = engine_dom::co_FromBstr(bstrText);
-    if (m_pExportData->co_GetTextXSLT().b_IsEmpty()) {
+    CQ_UString coText = engine_dom::co_FromBstr(vText());
+    if (m_bXmlFrame) {
         const long nAt = coText.n_Find(svc_EntryDeclaration);
         if (nAt >= 0) {
             coText.v_Delete(nAt, static_cast<long>(svc_EntryDeclaration.size()));

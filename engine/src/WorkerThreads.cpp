@@ -109,20 +109,20 @@ void CQ_Kernel::v_HoldAtEntryBoundary() {
 }
 
 BOOL CQ_Kernel::b_AskCancel() {
-    if (g_nThreadId == 0) {
-        return TRUE;
-    }
     {
         std::lock_guard lock(m_mtxHold);
+        if (g_nThreadId == 0) {
+            return TRUE;
+        }
         m_bHold = true;
     }
     const int nAnswer = AfxMessageBox(engine_strings::co_Load(IDS_CANCEL_QUESTION).qcuz_Get(),
                                       MB_YESNO | MB_ICONQUESTION, 0);
-    if (nAnswer == IDYES) {
-        g_bCancel = TRUE;
-    }
     {
         std::lock_guard lock(m_mtxHold);
+        if (nAnswer == IDYES) {
+            g_bCancel = TRUE;
+        }
         m_bHold = false;
     }
     m_cvHold.notify_all();

@@ -74,11 +74,13 @@ private:
 
     // --- the run and its batches
     void v_StartThread();
+    void v_FetchFirstBatch();
     CQ_UString co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
                                 ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName);
     void v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEventProcessor);
     void v_FinishRun(ILxTermbase* pTermbase);
     void v_AbortRun(ILxTermbase* pTermbase, const _com_error& error);
+    BOOL b_ReleaseWorkerIdentity();
     void v_RegisterTermbase();
     void v_LoadStylesheets();
     BOOL b_IsIndexOrder();
@@ -103,9 +105,15 @@ private:
     void v_WriteText(const CQ_String& coText);
     void v_WriteBytes(const void* pData, std::size_t nBytes);
     void v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml);
+    // The writer's stages on an entry document that holds exactly the parse of the entry's XML
+    // (the loop hands over the document it already has); pbstrEntryXml is that XML when the
+    // caller has it, otherwise it is made from the document when a stage needs it.
+    void v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
+                              const _bstr_t* pbstrEntryXml);
     void v_WriteFrameEnd();
     BOOL b_IsOrderXslLoaded() const;
     BOOL b_IsTextXslLoaded() const;
+    CQ_UString co_GetExportFileError() const;
     [[noreturn]] void v_RaiseExportFileError(HRESULT hr);
 
     // --- the log
@@ -127,6 +135,11 @@ private:
     // --- entry cleaning
     _bstr_t co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
                                  MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses);
+    // The same, also answering the document that holds the resolved entry, so the loop need
+    // not parse the answer again.
+    _bstr_t co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
+                                 MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses,
+                                 MSXML2::IXMLDOMDocument2Ptr& xoEntry);
     void v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
 
     // --- typesetting of index-sorted custom runs; filled in with the typesetting steps
@@ -179,6 +192,9 @@ private:
     CQ_LxComEventProcessor* m_pEventProcessor;
 
     // Run state beyond the data model.
+    BOOL m_bXmlFrame = TRUE;  // the definition has no text stylesheet
+    BOOL m_bOrderXslLoaded = FALSE;
+    BOOL m_bTextXslLoaded = FALSE;
     BOOL m_bExportFileOpened = FALSE;
     BOOL m_bExportFileFailed = FALSE;  // a write failed: the run ends with an error
     BOOL m_bNextBatchHere = FALSE;     // script mode: v_EndRun queued the next batch

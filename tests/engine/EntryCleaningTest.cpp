@@ -1,0 +1,97 @@
+// What every entry goes through before it is written: its entry class's name, the internal
+// attributes taken out, and its media files exported into the media folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "EngineTestSupport.h"
+
+using namespace engine_test;
+
+namespace {
+
+std::string co_CopyStylesheet() {
+    return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+           "<xsl:template match=\"/\"><xsl:copy-of select=\".\"/></xsl:template>"
+           "</xsl:stylesheet>";
+}
+
+}  // namespace
+
+TEST(EntryCleaning, EntryClassNamesAndInternalAttributes) {
+    TempFolder folder;
+    Entry marked{1, {}, 2};
+    marked.extra =
+        "<descripGrp><descrip type=\"Note\" id=\"n1\" pos=\"3\" bidi=\"rtl\" lang=\"en\">"
+        "<b pos=\"1\">bold</b></descrip></descripGrp>";
+    marked.languages = {{"English", {"term"}}};
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource({marked}));
+
+    struct Case {
+        long type;
+        const char* file;
+        bool kept;  // only RTF mode keeps the internal attributes
+    };
+    for (const Case& c :
+         {Case{288, "out.xml", false}, Case{290, "out.txt", false}, Case{290, "out.rtf", true}}) {
+        SCOPED_TRACE(c.file);
+        CQ_ExportData data;
+        v_SetFiles(data, folder, c.file);
+        data.v_SetCheckedButton(c.type);
+        const CQ_UString copy(co_CopyStylesheet());
+        if (c.type == 290) {
+            data.v_SetTextXSLT(&copy);
+        }
+        run_Export(termbase, data, TRUE);
+        const std::string text =
+            c.kept ? co_ReadBytes(folder / c.file) : co_ReadUtf16File(folder / c.file);
+
+        EXPECT_NE(text.find("<system type=\"entryClass\">Technical</system>"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("lang=\"en\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("id=\"n1\"") != std::string::npos, c.kept) << text;
+        EXPECT_EQ(text.find("pos=") != std::string::npos, c.kept) << text;
+        EXPECT_EQ(text.find("bidi=") != std::string::npos, c.kept) << text;
+    }
+}
+
+TEST(MediaExport, FilesGoToTheMediaFolderAndTheAttributeIsRemoved) {
+    TempFolder folder;
+    const std::string picture = "\x89PNG\r\n\x1a\n-not-really-a-picture-";
+    {
+        std::ofstream out(folder / "apple.png", std::ios::binary);
+        out << picture;
+    }
+    Entry withPicture{1, {{"English", {"apple"}}}};
+    withPicture.extra =
+        "<descripGrp><descrip type=\"Picture\" multimedia=\"apple.png\"/>"
+        "</descripGrp>";
+    ILxTermbasePtr termbase =
+        xo_MakeTermbase(folder, co_TermbaseSource({withPicture, Entry{2, {{"English", {"b"}}}}}));
+
+    struct Case {
+        long type;
+        const char* file;
+        const char* mediaFolder;
+    };
+    // Without an order stylesheet the entry loop exports the media, with one the writer does.
+    for (const Case& c : {Case{288, "Glossary.xml", "media_Glossary"},
+                          Case{289, "Partial.v1.xml", "media_Partial.v1"},
+                          Case{288, "NoExtension", "media_NoExtension"}}) {
+        SCOPED_TRACE(c.file);
+        CQ_ExportData data;
+        v_SetFiles(data, folder, c.file);
+        data.v_SetCheckedButton(c.type);
+        const CQ_UString order(co_CopyStylesheet());
+        if (c.type == 289) {
+            data.v_SetOrderXSLT(&order);
+        }
+        run_Export(termbase, data, TRUE);
+
+        EXPECT_EQ(co_ReadBytes(folder / (std::string(c.mediaFolder) + "/apple.png")), picture);
+        const std::string text = co_ReadUtf16File(folder / c.file);
+        EXPECT_EQ(text.find("multimedia"), std::string::npos) << text;
+        EXPECT_NE(text.find("<term>b</term>"), std::string::npos) << text;
+    }
+}

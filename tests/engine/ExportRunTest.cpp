@@ -1,0 +1,405 @@
+// The export run: batches in entry and index order, both run modes, progress, cancel and the
+// failures that end a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <mfc/messagebox_script.h>
+
+#include "EngineTestSupport.h"
+#include "SpyTermbase.h"
+
+using namespace engine_test;
+
+namespace {
+
+// The entry numbers in the order the complete export wrote them.
+std::vector<long> co_WrittenConcepts(const std::string& text) {
+    std::vector<long> numbers;
+    std::size_t at = 0;
+    while ((at = text.find("<concept>", at)) != std::string::npos) {
+        at += 9;
+        numbers.push_back(std::strtol(text.c_str() + at, nullptr, 10));
+    }
+    return numbers;
+}
+
+std::vector<long> co_Range(long first, long last) {
+    std::vector<long> numbers;
+    for (long n = first; n <= last; ++n) {
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+int n_Count(const std::vector<unsigned int>& messages, unsigned int message) {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+}
+
+std::string co_LastLine(const std::vector<std::string>& lines) {
+    return lines.empty() ? std::string() : lines.back();
+}
+
+bool b_HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class ExportRun : public ::testing::TestWithParam<BOOL> {
+protected:
+    BOOL ScriptMode() const { return GetParam(); }
+
+    void CompleteExport(const std::string& exportName = "terms.xml") {
+        v_SetFiles(data, folder, exportName);
+        data.v_SetCheckedButton(288);
+    }
+
+    TempFolder folder;
+    CQ_ExportData data;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ExportRun, ::testing::Values(TRUE, FALSE),
+                         [](const auto& info) { return info.param ? "Script" : "Dialog"; });
+
+}  // namespace
+
+TEST_P(ExportRun, EntryOrderRunsInBatchesOfHundred) {
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(250)));
+    auto* spy = new SpyTermbase(real);
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+
+    const RunResult result = run_Export(termbase, data, ScriptMode());
+
+    EXPECT_TRUE(result.started);
+    // Three full batches and the empty fourth, each asked after the last id of the one before.
+    EXPECT_EQ(spy->EntryIdRequests(), (std::vector<long>{0, 100, 200, 250}));
+    ASSERT_EQ(result.progress.size(), 250u);
+    EXPECT_EQ(result.progress.front(), 0);  // 1 of 250
+    EXPECT_EQ(result.progress[124], 50);
+    EXPECT_EQ(result.progress.back(), 100);
+    EXPECT_EQ(n_Count(result.messages, CQ_Kernel::ec_MsgFinished), 1);
+    EXPECT_EQ(n_Count(result.messages, CQ_Kernel::ec_MsgClose), 0);
+    EXPECT_EQ(result.messages.back(), CQ_Kernel::ec_MsgFinished);
+
+    const std::string text = co_ReadUtf16File(folder / "terms.xml");
+    EXPECT_EQ(co_WrittenConcepts(text), co_Range(1, 250));
+    EXPECT_EQ(text.substr(text.size() - 6), "</lxf>");
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 250");
+}
+
+TEST_P(ExportRun, IndexOrderContinuesAfterEachThousandHits) {
+    // 600 entries with two English terms each: 1200 hits, so two batches of hits and an
+    // empty third answer.
+    std::vector<Entry> entries;
+    for (long i = 1; i <= 600; ++i) {
+        char first[16];
+        char second[16];
+        std::snprintf(first, sizeof first, "alpha%04ld", i);
+        std::snprintf(second, sizeof second, "beta%04ld", i);
+        entries.push_back(Entry{i, {{"English", {second, first}}}});
+    }
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(entries));
+    auto* spy = new SpyTermbase(real);
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+    const CQ_UString language(u"English");
+    const CQ_UString locale(u"EN-US");
+    data.v_SetSortLang(TRUE, &language, &locale);
+    RecordingProgress progress;
+
+    const RunResult result =
+        run_Export(termbase, data, ScriptMode(), ScriptMode() ? &progress : nullptr);
+
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(spy->IndexHitRequests(),
+              (std::vector<std::u16string>{u"", u"beta0400", u"beta0600"}));
+    std::vector<long> expected = co_Range(1, 600);
+    const std::vector<long> again = co_Range(1, 600);
+    expected.insert(expected.end(), again.begin(), again.end());
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), expected);
+    ASSERT_EQ(result.progress.size(), 1200u);
+    EXPECT_EQ(result.progress.back(), 100);
+    EXPECT_EQ(n_Count(result.messages, CQ_Kernel::ec_MsgFinished), 1);
+
+    if (ScriptMode()) {
+        // Above 1000 the callback comes every total/100 entries, counted per batch: 83 calls
+        // in the batch of 1000, 16 in the batch of 200, then (100, 0) at the end.
+        ASSERT_EQ(progress.calls.size(), 83u + 16u + 1u);
+        EXPECT_EQ(progress.calls.front(), (std::pair<LONG, LONG>{1, 0}));  // 12 of 1200
+        EXPECT_EQ(progress.calls.back(), (std::pair<LONG, LONG>{100, 0}));
+    }
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_TRUE(b_HasLine(log, "Total number of terms in selected sort index: 1200"));
+    EXPECT_TRUE(b_HasLine(log, "Sorted by index (English)"));
+}
+
+TEST_P(ExportRun, EmptyTermbaseOpensNothing) {
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource({}));
+    CompleteExport();
+    lxmfc::ScopedMessageBoxScript boxes;
+
+    const RunResult result = run_Export(termbase, data, ScriptMode());
+
+    EXPECT_FALSE(result.started);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "terms.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "export.log"));
+    const auto shown = boxes.Shown();
+    if (ScriptMode()) {
+        EXPECT_TRUE(shown.empty());
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(lxcom::to_utf8(shown[0].text),
+                  "The termbase is empty. Please run the export process again using a populated "
+                  "termbase.");
+        EXPECT_EQ(shown[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    }
+}
+
+TEST_P(ExportRun, EntryThatCannotBeFetchedIsNamedInTheLog) {
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(120)));
+    auto* spy = new SpyTermbase(real);
+    spy->aFailEntries = {57};
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+
+    const RunResult result = run_Export(termbase, data, ScriptMode());
+
+    EXPECT_TRUE(result.started);
+    std::vector<long> expected = co_Range(1, 120);
+    expected.erase(expected.begin() + 56);
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), expected);
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_TRUE(b_HasLine(
+        log, "Entry 57 could not be exported because of an error and was omitted during export."));
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 119");
+    EXPECT_EQ(result.progress.size(), 120u);  // the dropped entry was still counted
+}
+
+TEST_P(ExportRun, IdentifiersThatAreNotEntryNumbersAreSkippedUncounted) {
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    auto* spy = new SpyTermbase(real);
+    spy->fnEntryIdsAnswer = [](long after) -> std::optional<std::u16string> {
+        if (after == 0) {
+            return u"<ids><cid>0</cid><cid></cid><cid>x1</cid><cid> +2</cid><cid>3z</cid></ids>";
+        }
+        return u"<ids/>";
+    };
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+
+    const RunResult result = run_Export(termbase, data, ScriptMode());
+
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")),
+              (std::vector<long>{2, 3}));
+    EXPECT_EQ(result.progress, (std::vector<int>{33, 66}));
+}
+
+TEST_P(ExportRun, UnwritableExportFileFailsTheStartAfterTheLogSaysSo) {
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(5)));
+    v_SetFiles(data, folder, "missing-folder/terms.xml");
+    data.v_SetCheckedButton(288);
+
+    HRESULT hr = S_OK;
+    try {
+        run_Export(termbase, data, ScriptMode());
+    } catch (const _com_error& error) {
+        hr = error.Error();
+        EXPECT_EQ(lxcom::to_utf8(std::u16string(static_cast<const char16_t*>(error.Description()))),
+                  "The export file cannot be created.");
+    }
+    EXPECT_TRUE(FAILED(hr));
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_TRUE(b_HasLine(log, "The export file cannot be created."));
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
+}
+
+TEST_P(ExportRun, ErrorBetweenBatchesEndsTheRunWithLogAndMessages) {
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(150)));
+    auto* spy = new SpyTermbase(real);
+    spy->nFailEntryIdsCall = 2;  // the request for the second batch
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+
+    RunResult result;
+    bool bRaised = false;
+    try {
+        result = run_Export(termbase, data, ScriptMode());
+    } catch (const _com_error& error) {
+        bRaised = true;
+        EXPECT_EQ(error.Error(), E_FAIL);
+    }
+    // Script mode hands the error to its caller; a worker thread ends the run itself and
+    // speaks message 1 and then 2 so the wizard closes.
+    EXPECT_EQ(bRaised, ScriptMode() == TRUE);
+    if (!ScriptMode()) {
+        ASSERT_GE(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages[result.messages.size() - 2], CQ_Kernel::ec_MsgFinished);
+        EXPECT_EQ(result.messages.back(), CQ_Kernel::ec_MsgClose);
+    }
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), co_Range(1, 100));
+    const auto log = co_ReadLogLines(folder / "export.log");
+    const bool bErrorLine = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("The export was stopped because of an error: ", 0) == 0;
+    });
+    EXPECT_TRUE(bErrorLine);
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 100");
+}
+
+TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(250)));
+    CQ_ExportData data;
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+    RecordingProgress progress;
+    progress.nStopAtCall = 120;
+
+    const RunResult result = run_Export(termbase, data, TRUE, &progress);
+
+    // Entry 120 is still written; the run ends as cancelled, with footer and trailer.
+    const std::string text = co_ReadUtf16File(folder / "terms.xml");
+    EXPECT_EQ(co_WrittenConcepts(text), co_Range(1, 120));
+    EXPECT_EQ(text.substr(text.size() - 6), "</lxf>");
+    ASSERT_EQ(progress.calls.size(), 121u);
+    EXPECT_EQ(progress.calls.back(), (std::pair<LONG, LONG>{100, 0}));
+    EXPECT_EQ(result.messages.back(), CQ_Kernel::ec_MsgClose);
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 120");
+
+    // The next run in the process starts with the cancel flag cleared.
+    RecordingProgress again;
+    run_Export(termbase, data, TRUE, &again);
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), co_Range(1, 250));
+}
+
+TEST(ExportRunScript, ThreeEntriesReportThirdsOfTheTotal) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    CQ_ExportData data;
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+    RecordingProgress progress;
+
+    const RunResult result = run_Export(termbase, data, TRUE, &progress);
+
+    EXPECT_EQ(result.progress, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::pair<LONG, LONG>>{{33, 0}, {66, 0}, {100, 0}, {100, 0}}));
+}
+
+TEST(ExportRunDialog, CancelQuestionAnsweredNoThenYes) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(250)));
+    CQ_ExportData data;
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+    lxmfc::ScopedMessageBoxScript boxes({IDNO, IDYES});
+
+    RecordingListener listener;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int nReached = 0;  // progress message at which the worker waits for the test
+    bool bGo = false;
+    listener.onProgress = [&](int nCount) {
+        if (nCount != 10 && nCount != 120) {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        nReached = nCount;
+        bGo = false;
+        changed.notify_all();
+        changed.wait(lock, [&] { return bGo; });
+    };
+    auto waitAndAsk = [&](int nCount, CQ_Kernel& kernel) {
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60),
+                                         [&] { return nReached == nCount; }));
+        }
+        EXPECT_FALSE(kernel.b_AskCancel());
+        std::lock_guard lock(mutex);
+        bGo = true;
+        changed.notify_all();
+    };
+
+    {
+        const CQ_UString source(u"English");
+        CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &source, &source,
+                         &source, nullptr);
+        kernel.vv_AddListener(&listener);
+        ASSERT_TRUE(kernel.b_StartExport(FALSE));
+        waitAndAsk(10, kernel);   // answered No: the run goes on
+        waitAndAsk(120, kernel);  // answered Yes: the run ends after entry 120
+        ASSERT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgClose));
+        EXPECT_TRUE(kernel.b_AskCancel());  // no worker any more: no question
+    }
+
+    ASSERT_EQ(boxes.ShownCount(), 2u);
+    EXPECT_EQ(lxcom::to_utf8(boxes.Shown()[0].text),
+              "The export process is running. Are you sure you want to cancel this process?");
+    EXPECT_EQ(boxes.Shown()[0].type, MB_YESNO | MB_ICONQUESTION);
+    const std::vector<unsigned int> messages = listener.Messages();
+    EXPECT_EQ(n_Count(messages, CQ_Kernel::ec_MsgProgress), 120);
+    EXPECT_EQ(messages[messages.size() - 2], CQ_Kernel::ec_MsgFinished);
+    EXPECT_EQ(messages.back(), CQ_Kernel::ec_MsgClose);
+    const std::string text = co_ReadUtf16File(folder / "terms.xml");
+    EXPECT_EQ(co_WrittenConcepts(text), co_Range(1, 120));
+    EXPECT_EQ(text.substr(text.size() - 6), "</lxf>");
+    EXPECT_EQ(co_LastLine(co_ReadLogLines(folder / "export.log")),
+              "Total number of exported entries: 120");
+}
+
+TEST(ExportRunDialog, WorkerHoldsAtEntryBoundaryWhileTheQuestionIsOpen) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(300)));
+    CQ_ExportData data;
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+    lxmfc::ScopedMessageBoxScript boxes;
+    RecordingListener listener;
+    std::size_t nBefore = 0;
+    std::size_t nAfter = 0;
+    boxes.SetHandler([&](const lxmfc::ShownMessageBox&) {
+        nBefore = listener.Progress().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        nAfter = listener.Progress().size();
+        return IDYES;
+    });
+    std::atomic<bool> bAsk{false};
+    listener.onProgress = [&](int nCount) {
+        if (nCount == 5) {
+            bAsk = true;
+        }
+    };
+
+    {
+        const CQ_UString source(u"English");
+        CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &source, &source,
+                         &source, nullptr);
+        kernel.vv_AddListener(&listener);
+        ASSERT_TRUE(kernel.b_StartExport(FALSE));
+        while (!bAsk && !listener.WaitFor(CQ_Kernel::ec_MsgFinished, 0)) {
+            std::this_thread::yield();
+        }
+        if (!kernel.b_AskCancel()) {
+            // Asked and answered Yes: the run ends as cancelled.
+            ASSERT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgClose));
+        }
+    }
+
+    // At most the entry in hand was finished while the question was open.
+    if (boxes.ShownCount() == 1) {
+        EXPECT_LE(nAfter - nBefore, 1u);
+        EXPECT_EQ(co_LastLine(co_ReadLogLines(folder / "export.log")),
+                  "Total number of exported entries: " + std::to_string(nAfter));
+    }
+}

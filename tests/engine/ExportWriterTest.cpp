@@ -1,0 +1,203 @@
+// The export file: its frame, the output of each export type, RTF and markup mode.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+using namespace engine_test;
+
+namespace {
+
+const char* const sc_Declaration = "<?xml version='1.0' encoding='UTF-16' ?>";
+
+// The entries of these tests as the termbase stores them, and as the engine writes them once
+// the entry class is resolved.
+std::vector<Entry> co_FishEntries() {
+    return {Entry{1, {{"English", {"Fish"}}, {"German", {"Fisch"}}}},
+            Entry{2, {{"English", {"Chips"}}}, 2}};
+}
+const char* const sc_FishEntry =
+    "<conceptGrp><concept>1</concept><system type=\"entryClass\">General</system>"
+    "<languageGrp><language type=\"English\" lang=\"EN-US\"/><termGrp><term>Fish</term>"
+    "</termGrp></languageGrp><languageGrp><language type=\"German\" lang=\"DE-DE\"/><termGrp>"
+    "<term>Fisch</term></termGrp></languageGrp></conceptGrp>";
+const char* const sc_ChipsEntry =
+    "<conceptGrp><concept>2</concept><system type=\"entryClass\">Technical</system>"
+    "<languageGrp><language type=\"English\" lang=\"EN-US\"/><termGrp><term>Chips</term>"
+    "</termGrp></languageGrp></conceptGrp>";
+
+std::string co_Stylesheet(const std::string& output, const std::string& body) {
+    return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:output " +
+           output + "/><xsl:template match=\"/conceptGrp\">" + body +
+           "</xsl:template></xsl:stylesheet>";
+}
+
+// English term with " &amp; more" behind it, as markup.
+const std::string sc_AmpersandXslt =
+    co_Stylesheet("method=\"xml\" omit-xml-declaration=\"yes\"",
+                  "<p><xsl:value-of select=\"languageGrp[language/@type='English']/termGrp/term\"/>"
+                  " &amp; more</p>");
+
+class ExportWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_FishEntries()));
+    }
+
+    void Custom(long type, const std::string& exportName, const std::string& textXslt,
+                const std::string& header = "", const std::string& footer = "") {
+        v_SetFiles(data, folder, exportName);
+        data.v_SetCheckedButton(type);
+        const CQ_UString text(textXslt);
+        data.v_SetTextXSLT(&text);
+        const CQ_UString head(header);
+        const CQ_UString foot(footer);
+        data.v_SetHeaderText(&head);
+        data.v_SetFooterText(&foot);
+    }
+
+    std::string Run(const std::string& exportName) {
+        const RunResult result = run_Export(termbase, data, TRUE);
+        EXPECT_TRUE(result.started);
+        return co_ReadBytes(folder / exportName);
+    }
+
+    TempFolder folder;
+    ILxTermbasePtr termbase;
+    CQ_ExportData data;
+};
+
+std::string co_Bom() {
+    return "\xFF\xFE";
+}
+std::string co_Utf16(const std::string& utf8) {
+    return co_Utf16Bytes(lxcom::to_utf16(utf8));
+}
+
+}  // namespace
+
+TEST_F(ExportWriter, CompleteExportIsTheEntriesInTheXmlFrame) {
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+
+    EXPECT_EQ(Run("terms.xml"), co_Bom() + co_Utf16(std::string(sc_Declaration) + "<lxf>" +
+                                                    sc_FishEntry + sc_ChipsEntry + "</lxf>"));
+}
+
+TEST_F(ExportWriter, PartialExportWritesTheOrderTransformAndSkipsEmptyResults) {
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(289);
+    // Only the German language group: the second entry has none, so its result is empty.
+    const CQ_UString order(
+        co_Stylesheet("method=\"xml\" omit-xml-declaration=\"yes\"",
+                      "<conceptGrp><xsl:copy-of select=\"languageGrp[language/@type='German']\"/>"
+                      "</conceptGrp>"));
+    data.v_SetOrderXSLT(&order);
+
+    EXPECT_EQ(Run("terms.xml"),
+              co_Bom() + co_Utf16(std::string(sc_Declaration) +
+                                  "<lxf><conceptGrp><languageGrp><language type=\"German\" "
+                                  "lang=\"DE-DE\"/><termGrp><term>Fisch</term></termGrp>"
+                                  "</languageGrp></conceptGrp></lxf>"));
+    // The empty entry still went through the writer.
+    EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(), "Total number of exported entries: 2");
+}
+
+TEST_F(ExportWriter, CustomExportFramesTheTransformsWithHeaderAndFooter) {
+    Custom(290, "list.txt", sc_AmpersandXslt, "HEAD^p", "^tEND");
+
+    // Entity references are replaced outside markup mode; the codes of the enclosing texts
+    // are worked out.
+    EXPECT_EQ(Run("list.txt"),
+              co_Bom() + co_Utf16("HEAD\r\n<p>Fish & more</p><p>Chips & more</p>\tEND"));
+}
+
+TEST_F(ExportWriter, AmpersandStaysEscapedInMarkupMode) {
+    struct Case {
+        long type;
+        const char* file;
+    };
+    for (const Case& c : {Case{290, "list.html"}, Case{290, "list.htm"}, Case{290, "list.xml"},
+                          Case{291, "list.txt"}, Case{291, "list.rtf"}}) {
+        SCOPED_TRACE(c.file);
+        Custom(c.type, c.file, sc_AmpersandXslt);
+        EXPECT_EQ(Run(c.file),
+                  co_Bom() + co_Utf16("<p>Fish &amp; more</p><p>Chips &amp; more</p>"));
+    }
+}
+
+TEST_F(ExportWriter, RtfModeWritesSevenBitBytesWithoutByteOrderMark) {
+    termbase =
+        xo_MakeTermbase(folder, co_TermbaseSource({Entry{1, {{"English", {"café"}}}}}), "accents");
+    const std::string xslt = co_Stylesheet(
+        "method=\"text\"", "<xsl:value-of select=\"languageGrp/termGrp/term\"/>\\par ");
+    Custom(290, "dict.rtf", xslt, "{\\rtf1 ", "}");
+
+    EXPECT_EQ(Run("dict.rtf"), "{\\rtf1 caf\\u233?\\par }");
+}
+
+TEST_F(ExportWriter, RtfModeNeedsTheLowerCaseExtensionAndTypeCustom) {
+    termbase =
+        xo_MakeTermbase(folder, co_TermbaseSource({Entry{1, {{"English", {"café"}}}}}), "accents");
+    const std::string xslt =
+        co_Stylesheet("method=\"text\"", "<xsl:value-of select=\"languageGrp/termGrp/term\"/>");
+    for (const auto& [type, file] : {std::pair<long, const char*>{290, "dict.RTF"},
+                                     std::pair<long, const char*>{291, "dict.rtf"}}) {
+        SCOPED_TRACE(file);
+        Custom(type, file, xslt, "{", "}");
+        EXPECT_EQ(Run(file), co_Bom() + co_Utf16("{café}"));
+    }
+}
+
+TEST_F(ExportWriter, CompleteExportWithAStylesheetLeftOverIsTextFramed) {
+    // A custom stylesheet kept from an earlier set-up frames the file, but a complete export
+    // does not apply it.
+    Custom(288, "terms.txt", sc_AmpersandXslt, "<<", ">>");
+
+    EXPECT_EQ(Run("terms.txt"),
+              co_Bom() + co_Utf16(std::string("<<") + sc_FishEntry + sc_ChipsEntry + ">>"));
+}
+
+TEST_F(ExportWriter, XmlDeclarationOfAnEntryIsRemovedOnlyInsideTheXmlFrame) {
+    const std::string declared = co_Stylesheet(
+        "method=\"text\"",
+        "<xsl:text>&lt;?xml version=\"1.0\" encoding=\"UTF-16\"?&gt;&lt;e&gt;</xsl:text>"
+        "<xsl:value-of select=\"concept\"/><xsl:text>&lt;/e&gt;</xsl:text>");
+
+    // Text frame: the declaration is the stylesheet's output and stays.
+    Custom(291, "list.html", declared);
+    EXPECT_EQ(Run("list.html"),
+              co_Bom() + co_Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><e>1</e>"
+                                  "<?xml version=\"1.0\" encoding=\"UTF-16\"?><e>2</e>"));
+
+    // XML frame (no text stylesheet): an order transform that declares itself loses the
+    // declaration, whichever way the entry came through the order stage.
+    data = CQ_ExportData();
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(289);
+    const CQ_UString order(declared);
+    data.v_SetOrderXSLT(&order);
+    const std::string written = Run("terms.xml");
+    EXPECT_EQ(written.find(co_Utf16("<?xml version=\"1.0\"")), std::string::npos);
+}
+
+TEST(UnescapeXml, ReplacesThePredefinedReferencesAmpersandLast) {
+    struct Case {
+        std::u16string input;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"Fish &amp; Chips", u"Fish & Chips"},
+        {u"&lt;b&gt; &quot;x&quot; &apos;y&apos;", u"<b> \"x\" 'y'"},
+        {u"&amp;amp;", u"&"},       // formed anew within the pass of "amp"
+        {u"&amp;lt;", u"&lt;"},     // "lt" came before "amp": stays
+        {u"&lt;&lt;&lt;", u"<<<"},  // every occurrence
+        {u"&nbsp; &#38; &amp", u"&nbsp; &#38; &amp"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        CQ_UString output(u"old");
+        CQ_Kernel::sv_UnescapeXml(CQ_UString(c.input), output);
+        EXPECT_EQ(output, c.expected) << lxcom::to_utf8(c.input);
+    }
+}

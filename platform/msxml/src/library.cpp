@@ -1,5 +1,6 @@
 #include "library.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/extensions.h>
@@ -73,13 +74,20 @@ void initialise_process() {
 void ensure_library() {
     static std::once_flag once;
     std::call_once(once, initialise_process);
-    // libxml2 keeps its error handlers per thread.
-    thread_local bool threadReady = false;
-    if (!threadReady) {
-        xmlSetGenericErrorFunc(nullptr, capture_formatted);
-        xmlSetStructuredErrorFunc(nullptr, structured_error);
-        threadReady = true;
-    }
+}
+
+CaptureScope::CaptureScope()
+    : m_genericContext(xmlGenericErrorContext),
+      m_generic(xmlGenericError),
+      m_structuredContext(xmlStructuredErrorContext),
+      m_structured(xmlStructuredError) {
+    xmlSetGenericErrorFunc(nullptr, capture_formatted);
+    xmlSetStructuredErrorFunc(nullptr, structured_error);
+}
+
+CaptureScope::~CaptureScope() {
+    xmlSetGenericErrorFunc(m_genericContext, m_generic);
+    xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
 }
 
 std::string take_messages() {

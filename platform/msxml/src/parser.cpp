@@ -95,6 +95,7 @@ xmlDocPtr parse_text(const _bstr_t& text, bool preserveWhiteSpace, ParseErrorInf
     int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (!preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
+    CaptureScope capture;
     xmlDocPtr doc = xmlCtxtReadMemory(context.get(), utf8.data(), static_cast<int>(utf8.size()),
                                       nullptr, "UTF-8", options);
     xmlParserCtxtPtr parser = context.get();

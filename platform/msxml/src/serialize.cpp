@@ -53,14 +53,16 @@ public:
             xmlNsPtr copy = xmlNewNs(nullptr, ns->href, ns->prefix);
             if (!copy)
                 return;
-            copy->next = m_added;
-            m_added = copy;
+            // In the order they are first used.
+            if (m_last) {
+                m_last->next = copy;
+            } else {
+                m_added = copy;
+            }
+            m_last = copy;
         });
         if (!m_added)
             return;
-        m_last = m_added;
-        while (m_last->next)
-            m_last = m_last->next;
         m_last->next = m_top->nsDef;
         m_top->nsDef = m_added;
     }

@@ -42,7 +42,11 @@ std::shared_ptr<const CompiledStylesheet> StylesheetCache::get(const Tree& tree,
         take_messages();
         take_compile_refusal();
         xmlDocPtr copy = stylesheet_copy(tree.doc(), node);
-        xsltStylesheetPtr style = xsltParseStylesheetDoc(copy);
+        xsltStylesheetPtr style = nullptr;
+        {
+            CaptureScope capture;
+            style = xsltParseStylesheetDoc(copy);
+        }
         if (style && style->errors > 0) {
             xsltFreeStylesheet(style);  // frees the copy with it
             style = nullptr;

@@ -6,7 +6,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one code point at text[pos], advancing pos; malformed input gives U+FFFD.
-char32_t decode(std::string_view text, std::size_t& pos) noexcept {
+inline char32_t decode(std::string_view text, std::size_t& pos) noexcept {
     const auto lead = static_cast<unsigned char>(text[pos++]);
     if (lead < 0x80)
         return lead;
@@ -71,13 +71,23 @@ std::u16string_view view(const _bstr_t& text) noexcept {
 
 _bstr_t to_bstr(std::string_view utf8) {
     std::size_t units = 0;
-    for (std::size_t pos = 0; pos < utf8.size();)
-        units += decode(utf8, pos) > 0xFFFF ? 2 : 1;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+            ++units;
+        } else {
+            units += decode(utf8, pos) > 0xFFFF ? 2 : 1;
+        }
+    }
     BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
     if (!result)
         _com_issue_error(E_OUTOFMEMORY);
     OLECHAR* out = result;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            *out++ = static_cast<OLECHAR>(utf8[pos++]);
+            continue;
+        }
         const char32_t c = decode(utf8, pos);
         if (c > 0xFFFF) {
             *out++ = static_cast<OLECHAR>(0xD800 + ((c - 0x10000) >> 10));

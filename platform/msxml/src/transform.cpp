@@ -199,8 +199,12 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
         source = sourceCopy.get();
         context = std::make_unique<TransformContext>(style, source);
     }
-    OwnedDoc result(
-        xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, context->get()));
+    OwnedDoc result;
+    {
+        CaptureScope capture;
+        result.reset(
+            xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, context->get()));
+    }
     const bool failed = !result.get() || context->get()->state != XSLT_STATE_OK;
     const std::string refused = context->guard().refused;
     context.reset();

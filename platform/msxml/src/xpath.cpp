@@ -171,6 +171,7 @@ std::shared_ptr<const NamespaceContext> parse_selection_namespaces(const _bstr_t
 std::vector<xmlNodePtr> select(const Tree& tree, xmlNodePtr context, const _bstr_t& query) {
     ensure_library();
     take_messages();
+    CaptureScope capture;
     ExpressionCache& cache = thread_cache();
     const std::string expression = to_utf8(query);
     xmlXPathCompExprPtr compiled = cache.get(expression);

@@ -24,6 +24,13 @@ TEST(DocumentTest, WritesTextBackWithDeclarationEscapesAndLineBreaks) {
     EXPECT_EQ(u8(plain->Getxml()), "<r/>\r\n");
 }
 
+TEST(DocumentTest, NodeTextCarriesTheNamespacesItUses) {
+    IXMLDOMDocument2Ptr document =
+        load(u"<r xmlns='urn:d' xmlns:p='urn:p' xmlns:unused='urn:u'><a><p:b/></a></r>");
+    EXPECT_EQ(u8(document->GetdocumentElement()->GetfirstChild()->Getxml()),
+              "<a xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:b/></a>");
+}
+
 TEST(DocumentTest, CarriageReturnsInTextSurviveAWriteAndReload) {
     IXMLDOMDocument2Ptr document = load(u"<r/>");
     IXMLDOMElementPtr root = document->GetdocumentElement();
@@ -35,8 +42,10 @@ TEST(DocumentTest, CarriageReturnsInTextSurviveAWriteAndReload) {
 TEST(DocumentTest, LoadsTextWhoseDeclarationNamesUtf16) {
     // Transformations answer text with this declaration, and callers load it again.
     IXMLDOMDocument2Ptr document =
-        load(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u65e5\u672c</r>");
-    EXPECT_EQ(u8(document->GetdocumentElement()->Gettext()), "\xE6\x97\xA5\xE6\x9C\xAC");
+        load(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u65e5\U0001F600</r>");
+    const _bstr_t text = document->GetdocumentElement()->Gettext();
+    ASSERT_EQ(text.length(), 3u);  // a surrogate pair for the character beyond the BMP
+    EXPECT_EQ(std::u16string(static_cast<const OLECHAR*>(text)), u"\u65e5\U0001F600");
 }
 
 TEST(DocumentTest, TextThatIsNotWellFormedFailsWithReasonAndEmptiesTheDocument) {

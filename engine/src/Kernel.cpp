@@ -24,10 +24,10 @@ CQ_Kernel::CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName,
         _com_issue_error(hr);
     }
 
-    m_xoOrderXsl.Attach(engine_dom::xo_CreateDocument().Detach());
-    m_xoTextXsl.Attach(engine_dom::xo_CreateDocument().Detach());
-    m_xoHitList.Attach(engine_dom::xo_CreateDocument().Detach());
-    m_xoPendingEntry.Attach(engine_dom::xo_CreateDocument().Detach());
+    m_xoOrderXsl = engine_dom::xo_CreateDocument();
+    m_xoTextXsl = engine_dom::xo_CreateDocument();
+    m_xoHitList = engine_dom::xo_CreateDocument();
+    m_xoPendingEntry = engine_dom::xo_CreateDocument();
     m_xoOrderXsl->Putasync(VARIANT_FALSE);
     m_xoTextXsl->Putasync(VARIANT_FALSE);
     m_xoHitList->Putasync(VARIANT_FALSE);
@@ -38,7 +38,7 @@ CQ_Kernel::CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName,
     }
     m_xoKernel->SetTermbase(m_xoTermbase->GetTermbaseInfo(m_bstrTermbaseName));
 
-    m_xoIdList.Attach(engine_dom::xo_CreateDocument().Detach());
+    m_xoIdList = engine_dom::xo_CreateDocument();
 
     if (pcoSourceLang != nullptr) {
         m_coSourceLang.v_Set(*pcoSourceLang);

@@ -403,3 +403,37 @@ TEST(ExportRunDialog, WorkerHoldsAtEntryBoundaryWhileTheQuestionIsOpen) {
                   "Total number of exported entries: " + std::to_string(nAfter));
     }
 }
+
+TEST_P(ExportRun, ExportFileThatCannotBeWrittenEndsTheRunAsFailed) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    }
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(20)));
+    const CQ_UString output(u"/dev/full");  // opens, but every write that reaches it fails
+    const CQ_UString log(folder / "export.log");
+    data.v_SetOutput(&output);
+    data.v_SetLog(&log);
+    data.v_SetCheckedButton(288);
+
+    RunResult result;
+    HRESULT hr = S_OK;
+    try {
+        result = run_Export(termbase, data, ScriptMode());
+    } catch (const _com_error& error) {
+        hr = error.Error();
+    }
+    if (ScriptMode()) {
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(112));  // the disk is full
+    } else {
+        EXPECT_EQ(hr, S_OK);
+        ASSERT_GE(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages[result.messages.size() - 2], CQ_Kernel::ec_MsgFinished);
+        EXPECT_EQ(result.messages.back(), CQ_Kernel::ec_MsgClose);
+        EXPECT_EQ(n_Count(result.messages, CQ_Kernel::ec_MsgFinished), 1);
+    }
+    const auto log_lines = co_ReadLogLines(folder / "export.log");
+    EXPECT_TRUE(b_HasLine(log_lines,
+                          "The export was stopped because of an error: The export "
+                          "file could not be written: /dev/full"));
+    EXPECT_EQ(co_LastLine(log_lines), "Total number of exported entries: 20");
+}

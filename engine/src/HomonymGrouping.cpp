@@ -1,0 +1,101 @@
+// Homonym grouping of index-sorted custom runs: consecutive entries under the same head term
+// are merged into the pending entry, their readings numbered when the definition asks for it.
+#include <engine/CQ_Kernel.h>
+
+#include <definition/CQ_ExportData.h>
+#include <lxutil/CQ_Util.h>
+#include <lxutil/CQ_Variables.h>
+
+#include "DomDocuments.h"
+#include "TypesettingSupport.h"
+
+using engine_typeset::bstr_Query;
+
+BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
+    CQ_UString coEntryXml = engine_dom::co_FromBstr(xoEntry->Getxml());
+
+    if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
+        m_xoPendingEntry->loadXML(engine_dom::bstr_FromString(coEntryXml));
+        g_nHomonymNumber = 1;
+        return TRUE;
+    }
+
+    CQ_UString coLanguage;
+    CQ_UString coLocale;
+    m_pExportData->b_GetSortLang(&coLanguage, &coLocale);
+    const CQ_UString coQuery = CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(coLanguage, coLocale);
+    MSXML2::IXMLDOMNodePtr xoPendingHead =
+        m_xoPendingEntry->GetdocumentElement()->selectSingleNode(bstr_Query(coQuery));
+    // A pending entry without a head term is nobody's homonym. Taking it for an error instead
+    // would drop every later entry of the run, since the pending entry would never change.
+    if (!xoPendingHead || !engine_typeset::b_SameTerm(
+                              coHeadTerm, engine_dom::co_FromBstr(xoPendingHead->Gettext()))) {
+        return FALSE;
+    }
+
+    CQ_UString coPendingXml = engine_dom::co_FromBstr(m_xoPendingEntry->Getxml());
+    if (m_pExportData->b_GetHomonyms()) {
+        v_NumberHomonym(coEntryXml, g_nHomonymNumber, coLanguage, coHeadTerm);
+        if (g_nHomonymNumber == 2) {
+            // The group's first reading gets its number when the second one arrives.
+            v_NumberHomonym(coPendingXml, 1, coLanguage, coHeadTerm);
+        }
+    }
+
+    const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
+    const _bstr_t bstrMerged =
+        m_xoKernel->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml),
+                                 engine_dom::bstr_FromString(coPendingXml));
+    // The merged entry replaces the pending one only when it is an entry: loading a broken
+    // answer into the pending document would empty it and lose the whole group.
+    MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
+    engine_typeset::xo_Root(xoMerged);
+    m_xoPendingEntry = xoMerged;
+    return TRUE;
+}
+
+void CQ_Kernel::v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
+                                const CQ_UString& coHeadTerm) {
+    MSXML2::IXMLDOMDocument2Ptr xoEntry =
+        engine_typeset::xo_ParseEntry(engine_dom::bstr_FromString(coEntryXml));
+
+    CQ_UString coBefore = m_pExportData->co_GetBeforeHomonyms();
+    CQ_UString coAfter = m_pExportData->co_GetAfterHomonyms();
+    CQ_Util::sv_AnalyzeString(coBefore);
+    CQ_Util::sv_AnalyzeString(coAfter);
+
+    auto v_Prefix = [&](const MSXML2::IXMLDOMNodePtr& xoElement) {
+        CQ_UString coText;
+        coText.v_Format(u"%s%d%s%s", coBefore, nNumber, coAfter,
+                        engine_dom::co_FromBstr(xoElement->Gettext()));
+        xoElement->Puttext(engine_dom::bstr_FromString(coText));
+    };
+
+    MSXML2::IXMLDOMNodeListPtr xoFields = xoEntry->selectNodes(_bstr_t(u"//descripGrp/descrip"));
+    const long nFields = xoFields->Getlength();
+    for (long i = 0; i < nFields; ++i) {
+        v_Prefix(xoFields->Getitem(i));
+    }
+
+    // The head term stays unnumbered in its own language; the same text in another language
+    // is a reading's term like any other.
+    CQ_UString coLanguageTest(u"language[@type = ");
+    coLanguageTest.v_Append(CQ_Util::sco_XPathLiteral(coLanguage.vw_Get()));
+    coLanguageTest.v_Append(u"]");
+    const _bstr_t bstrLanguageTest = bstr_Query(coLanguageTest);
+
+    MSXML2::IXMLDOMNodeListPtr xoTerms = xoEntry->selectNodes(_bstr_t(u"//termGrp/term"));
+    const long nTerms = xoTerms->Getlength();
+    for (long i = 0; i < nTerms; ++i) {
+        MSXML2::IXMLDOMNodePtr xoTerm = xoTerms->Getitem(i);
+        if (engine_typeset::b_SameTerm(engine_dom::co_FromBstr(xoTerm->Gettext()), coHeadTerm)) {
+            MSXML2::IXMLDOMNodePtr xoLanguageGroup = xoTerm->GetparentNode()->GetparentNode();
+            if (xoLanguageGroup && xoLanguageGroup->selectSingleNode(bstrLanguageTest)) {
+                continue;
+            }
+        }
+        v_Prefix(xoTerm);
+    }
+
+    coEntryXml = engine_dom::co_FromBstr(engine_typeset::xo_Root(xoEntry)->Getxml());
+}

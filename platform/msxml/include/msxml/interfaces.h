@@ -95,7 +95,10 @@ struct IXMLDOMNode : IUnknown {
     // The node serialised as XML text.
     virtual _bstr_t Getxml() = 0;
     // The transformation of this node by the stylesheet (a stylesheet document or its element),
-    // serialised as the stylesheet's xsl:output asks.
+    // serialised as the stylesheet's xsl:output asks: "xml" (the default unless the result is
+    // HTML) after the declaration <?xml version="1.0" encoding="UTF-16"?> as MSXML writes it,
+    // unless omit-xml-declaration="yes"; "html"; or "text". The stylesheet reaches nothing
+    // outside itself: trying to write files or use the network raises E_ACCESSDENIED.
     virtual _bstr_t transformNode(IXMLDOMNode* stylesheet) = 0;
     // XPath 1.0 with the owner document's SelectionNamespaces; a snapshot in document order.
     virtual IXMLDOMNodeListPtr selectNodes(const _bstr_t& queryString) = 0;

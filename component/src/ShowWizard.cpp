@@ -1,0 +1,48 @@
+#include <component/CLxExport.h>
+#include <errorslib/CQ_LxErrorsLib.h>
+#include <mfc/messagebox.h>
+#include <mfc/window.h>
+#include <wizard/CQ_ExportWizard.h>
+
+#include <new>
+
+HRESULT CLxExport::ShowWizard() {
+    try {
+        return hr_RunWizard();
+    } catch (const _com_error& error) {
+        return CQ_LxErrorsLib::shr_ReturnComError(error);
+    } catch (const std::bad_alloc&) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, u"Out of memory", GUID_NULL);
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, u"Unexpected error in the export module",
+                                        GUID_NULL);
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT CLxExport::hr_RunWizard() {
+    CQ_ExportWizard wizard(CQ_ExportWizard::snc_DialogId, AfxGetMainWnd());
+    wizard.v_SetObject(m_termbase, m_termbaseName, m_definition, m_processing);
+    wizard.v_SetNameDescription(m_definitionName, m_description);
+    if (!wizard.b_CheckSourceTarget(m_sourceLang, m_sourceLocale, m_targetLang, m_targetLocale)) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, u"", GUID_NULL);
+        return LXEXPORT_E_SOURCETARGET;
+    }
+    if (m_processing == ec_ScriptProcess) {
+        if (!m_termbase) {
+            CQ_LxErrorsLib::sv_SetErrorInfo(
+                nullptr, u"No termbase to export: InitConnection was given no termbase object",
+                lxcom::uuidof<ILxExport>());
+            return E_POINTER;
+        }
+        wizard.v_SetEventSink(static_cast<CQ_LxComEventProcessor*>(this));
+        wizard.b_RunScriptProcess();
+        return S_FALSE;
+    }
+    if (wizard.DoModal() != IDOK) {
+        return S_FALSE;
+    }
+    wizard.v_GetDefinition(m_definition, m_definitionName, m_description);
+    return wizard.b_GetSaveDefinition() ? S_OK : S_FALSE;
+}

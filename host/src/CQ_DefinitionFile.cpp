@@ -1,0 +1,104 @@
+#include "CQ_DefinitionFile.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <cstring>
+
+namespace {
+
+xmlNodePtr p_FindChild(xmlNodePtr parent, const char* name) {
+    for (xmlNodePtr node = parent ? parent->children : nullptr; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE &&
+            xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name))) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+std::string co_Content(xmlNodePtr node) {
+    xmlChar* content = node ? xmlNodeGetContent(node) : nullptr;
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return text;
+}
+
+}  // namespace
+
+CQ_DefinitionFile::CQ_DefinitionFile() : m_doc(nullptr, &xmlFreeDoc) {}
+
+CQ_DefinitionFile::~CQ_DefinitionFile() = default;
+
+bool CQ_DefinitionFile::b_Load(const std::string& path, std::string& error) {
+    xmlResetLastError();
+    m_doc.reset(xmlReadFile(path.c_str(), nullptr,
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!m_doc) {
+        const xmlError* last = xmlGetLastError();
+        if (last && last->code == XML_IO_LOAD_ERROR) {
+            error = path + ": cannot be read";
+        } else if (last) {
+            std::string message = last->message ? last->message : "not well-formed XML";
+            while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+                message.pop_back();
+            }
+            error = path + ":" + std::to_string(last->line) + ": " + message;
+        } else {
+            error = path + ": cannot be read";
+        }
+        return false;
+    }
+    xmlNodePtr root = xmlDocGetRootElement(m_doc.get());
+    if (!root || !xmlStrEqual(root->name, reinterpret_cast<const xmlChar*>("ExportDefinition"))) {
+        error = path + ": not an export definition (its root element is not ExportDefinition)";
+        m_doc.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string CQ_DefinitionFile::co_GetValue(const char* key) const {
+    return co_Content(p_FindChild(xmlDocGetRootElement(m_doc.get()), key));
+}
+
+void CQ_DefinitionFile::v_SetValue(const char* key, const std::string& value) {
+    xmlNodePtr root = xmlDocGetRootElement(m_doc.get());
+    xmlNodePtr node = p_FindChild(root, key);
+    if (!node) {
+        node = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>(key), nullptr);
+    }
+    while (node->children) {
+        xmlNodePtr child = node->children;
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+    xmlAddChild(node, xmlNewText(reinterpret_cast<const xmlChar*>(value.c_str())));
+}
+
+std::string CQ_DefinitionFile::co_GetText() const {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, m_doc.get(), xmlDocGetRootElement(m_doc.get()), 0, 0);
+    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                     static_cast<std::size_t>(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return text;
+}
+
+bool CQ_DefinitionFile::b_NeedsLanguage(const char* placeholder) const {
+    xmlNodePtr root = xmlDocGetRootElement(m_doc.get());
+    const std::string sortLang = co_Content(p_FindChild(root, "SortLang"));
+    if ((sortLang == "1" || sortLang == "true") &&
+        co_Content(p_FindChild(root, "SortLanguage")) == placeholder) {
+        return true;
+    }
+    xmlXPathContextPtr context = xmlXPathNewContext(m_doc.get());
+    const std::string query = std::string("/*/OrderObject/Tree//Node[@Name='") + placeholder + "']";
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context);
+    const bool bFound = result && result->nodesetval && result->nodesetval->nodeNr > 0;
+    xmlXPathFreeObject(result);
+    xmlXPathFreeContext(context);
+    return bFound;
+}

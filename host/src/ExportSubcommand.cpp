@@ -1,0 +1,334 @@
+// lxexport export: runs a script-mode export of a termbase with an export definition through
+// the export module's COM class, as the product's application does.
+
+#include "CQ_DefinitionFile.h"
+#include "CQ_HostText.h"
+#include "CQ_ModuleRegistry.h"
+#include "CQ_ProgressSink.h"
+#include "CQ_Subcommand.h"
+
+#include <lxcom/com.h>
+#include <lxexport/ILxExport.h>
+#include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxTermbase.h>
+
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitInterrupted = 130;
+
+const char kUsage[] =
+    "usage: lxexport export --termbase TERMBASE --definition DEFINITION.xml [--output FILE]\n"
+    "                       [--log FILE] [--source LANG[=LOCALE]] [--target LANG[=LOCALE]]\n"
+    "                       [--name NAME] [--description TEXT] [--quiet]\n"
+    "\n"
+    "Exports the termbase as the definition says, without the wizard. --output and --log\n"
+    "replace the definition's export and log file; --source and --target give the languages\n"
+    "that the definition's Source and Target placeholders stand for (the locale defaults to\n"
+    "the termbase's index locale). Ctrl-C cancels the run (exit status 130).\n";
+
+struct Options {
+    std::string termbase;
+    std::string definition;
+    std::optional<std::string> output;
+    std::optional<std::string> log;
+    std::string sourceLang, sourceLocale, targetLang, targetLocale;
+    std::string name;
+    std::string description;
+    bool quiet = false;
+    bool help = false;
+};
+
+// The placeholders a definition uses for the host's languages.
+constexpr char kSourcePlaceholder[] = "Source";
+constexpr char kTargetPlaceholder[] = "Target";
+
+bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (argument == "--quiet" || argument == "-q") {
+            options.quiet = true;
+            continue;
+        }
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        static const char* const kValued[] = {"--termbase", "--definition", "--output",
+                                              "--log",      "--source",     "--target",
+                                              "--name",     "--description"};
+        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
+            error = "unknown argument '" + argument + "'";
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        }
+        auto language = [&](std::string& lang, std::string& locale) {
+            const std::size_t equals = value->find('=');
+            lang = value->substr(0, equals);
+            locale = equals == std::string::npos ? "" : value->substr(equals + 1);
+        };
+        if (name == "--termbase") {
+            options.termbase = *value;
+        } else if (name == "--definition") {
+            options.definition = *value;
+        } else if (name == "--output") {
+            options.output = *value;
+        } else if (name == "--log") {
+            options.log = *value;
+        } else if (name == "--source") {
+            language(options.sourceLang, options.sourceLocale);
+        } else if (name == "--target") {
+            language(options.targetLang, options.targetLocale);
+        } else if (name == "--name") {
+            options.name = *value;
+        } else {
+            options.description = *value;
+        }
+    }
+    if (options.termbase.empty() || options.definition.empty()) {
+        error = "--termbase and --definition are required";
+        return false;
+    }
+    return true;
+}
+
+int n_Fail(const std::string& message) {
+    std::fprintf(stderr, "lxexport export: %s\n", message.c_str());
+    return g_nExitFailure;
+}
+
+// The locale of an index of the termbase, asked of the product's kernel object; empty when it
+// cannot be told.
+std::string co_IndexLocale(ILxTermbase* pTermbase, const _bstr_t& bstrName,
+                           const std::string& language) {
+    try {
+        LXC::ILxCommonPtr xoKernel;
+        if (FAILED(xoKernel.CreateInstance(lxcom::uuidof<LXC::LxCommon>()))) {
+            return {};
+        }
+        xoKernel->SetTermbase(pTermbase->GetTermbaseInfo(bstrName));
+        return lxcom::to_utf8(static_cast<const OLECHAR*>(
+            xoKernel->GetLocale(_bstr_t(lxcom::to_utf16(language).c_str()))));
+    } catch (const _com_error&) {
+        return {};
+    }
+}
+
+void v_OnInterrupt(int) {
+    CQ_ProgressSink::s_bInterrupted.store(true);
+}
+
+// Runs the export; answers ShowWizard's HRESULT.
+HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseName,
+                  const std::string& definition, const Options& options, CQ_ProgressSink* pSink) {
+    auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
+    HRESULT hr = pExport->InitConnection(pTermbase, bstrTermbaseName.GetBSTR(), ec_ScriptProcess);
+    if (SUCCEEDED(hr))
+        hr = pExport->InitObject(bstr(definition).GetBSTR());
+    if (SUCCEEDED(hr))
+        hr = pExport->SetDefinitionName(bstr(options.name).GetBSTR());
+    if (SUCCEEDED(hr))
+        hr = pExport->SetDescription(bstr(options.description).GetBSTR());
+    if (SUCCEEDED(hr)) {
+        hr = pExport->SetSourceTarget(
+            bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
+            bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    IConnectionPointContainerPtr xoContainer(pExport);
+    IConnectionPointPtr xoPoint;
+    DWORD nCookie = 0;
+    if (xoContainer &&
+        SUCCEEDED(xoContainer->FindConnectionPoint(lxcom::uuidof<_ICommonEvents>(), &xoPoint))) {
+        xoPoint->Advise(static_cast<_ICommonEvents*>(pSink), &nCookie);
+    }
+    struct sigaction interrupt {};
+    struct sigaction previous {};
+    interrupt.sa_handler = &v_OnInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, &previous);
+
+    SetErrorInfo(0, nullptr);
+    hr = pExport->ShowWizard();
+
+    sigaction(SIGINT, &previous, nullptr);
+    pSink->v_Finish();
+    if (xoPoint && nCookie) {
+        xoPoint->Unadvise(nCookie);
+    }
+    return hr;
+}
+
+// The failure of the source and target check, telling which options the definition needs: a
+// definition that uses a language placeholder needs both languages given.
+int n_FailSourceTarget(const CQ_DefinitionFile& definition, const Options& options) {
+    std::vector<std::string> used;
+    for (const char* placeholder : {kSourcePlaceholder, kTargetPlaceholder}) {
+        if (definition.b_NeedsLanguage(placeholder)) {
+            used.push_back(placeholder);
+        }
+    }
+    std::vector<std::string> missing;
+    if (options.sourceLang.empty())
+        missing.push_back("--source LANG[=LOCALE]");
+    if (options.targetLang.empty())
+        missing.push_back("--target LANG[=LOCALE]");
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts) {
+            text += (text.empty() ? "" : " and ") + part;
+        }
+        return text;
+    };
+    std::string message = used.empty() ? std::string("the definition uses a language placeholder")
+                                       : "the definition uses the " + join(used) +
+                                             " language placeholder" + (used.size() > 1 ? "s" : "");
+    message += ", so both languages must be given: give " + join(missing);
+    return n_Fail(message + " (" + host_text::co_HResult(LXEXPORT_E_SOURCETARGET) + ")");
+}
+
+int n_RunExport(const std::vector<std::string>& arguments) {
+    Options options;
+    std::string error;
+    if (!b_Parse(arguments, options, error)) {
+        std::fprintf(stderr, "lxexport export: %s\n%s", error.c_str(), kUsage);
+        return g_nExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return g_nExitSuccess;
+    }
+    std::error_code fsError;
+    if (!fs::is_regular_file(options.termbase, fsError)) {
+        return n_Fail(options.termbase + ": no such termbase file");
+    }
+    CQ_DefinitionFile definition;
+    if (!definition.b_Load(options.definition, error)) {
+        return n_Fail(error);
+    }
+    if (options.output)
+        definition.v_SetValue("Output", *options.output);
+    if (options.log)
+        definition.v_SetValue("Log", *options.log);
+    if (definition.co_GetValue("Output").empty()) {
+        return n_Fail(options.definition + ": the definition names no export file (give --output)");
+    }
+
+    CoInitialize(nullptr);
+    struct ComScope {
+        ~ComScope() { CoUninitialize(); }
+    } comScope;
+    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error)) {
+        return n_Fail(error);
+    }
+
+    ILxTermbaseFilePtr xoFile;
+    HRESULT hr = xoFile.CreateInstance(lxcom::uuidof<LxTermbase>());
+    if (FAILED(hr)) {
+        return n_Fail("cannot create the termbase object: " + host_text::co_HResult(hr));
+    }
+    _bstr_t bstrTermbaseName;
+    try {
+        xoFile->Open(host_text::bstr_FromUtf8(options.termbase));
+        bstrTermbaseName = xoFile->GetName();
+    } catch (const _com_error& e) {
+        return n_Fail(options.termbase + ": not a termbase: " + host_text::co_ComError(e));
+    }
+    ILxTermbasePtr xoTermbase(xoFile);
+    if (!xoTermbase) {
+        return n_Fail(options.termbase + ": the termbase object offers no termbase interface");
+    }
+    if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
+        options.sourceLocale = co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
+    }
+    if (!options.targetLang.empty() && options.targetLocale.empty()) {
+        options.targetLocale = co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
+    }
+
+    CLSID clsid{};
+    if (FAILED(hr = CLSIDFromProgID(kLxExportProgId, &clsid))) {
+        return n_Fail("the export module is not registered (" + host_text::co_HResult(hr) +
+                      "); run lxexport register");
+    }
+    ILxExportPtr xoExport;
+    if (FAILED(hr = xoExport.CreateInstance(clsid))) {
+        return n_Fail("cannot create the export object: " + host_text::co_HResult(hr));
+    }
+    lxcom::Object<CQ_ProgressSink>* pSink = nullptr;
+    if (FAILED(hr = lxcom::Object<CQ_ProgressSink>::create_instance(&pSink))) {
+        return n_Fail("cannot create the progress sink: " + host_text::co_HResult(hr));
+    }
+    _ICommonEventsPtr xoSink;
+    xoSink.Attach(pSink);
+    pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
+
+    hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink);
+    if (hr == LXEXPORT_E_SOURCETARGET) {
+        return n_FailSourceTarget(definition, options);
+    }
+    if (FAILED(hr)) {
+        return n_Fail("export failed: " + host_text::co_HResult(hr));
+    }
+
+    const fs::path output = fs::absolute(definition.co_GetValue("Output"), fsError);
+    if (!fs::exists(output, fsError)) {
+        if (xoTermbase->GetEntryCount(bstrTermbaseName) == 0) {
+            return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
+        }
+        return n_Fail("no export file was written");
+    }
+    const bool bInterrupted = CQ_ProgressSink::s_bInterrupted.load();
+    if (!options.quiet) {
+        std::printf("export file: %s\n", output.c_str());
+        const std::string log = definition.co_GetValue("Log");
+        std::optional<long> exported;
+        if (!log.empty()) {
+            const fs::path logPath = fs::absolute(log, fsError);
+            std::printf("log file: %s\n", logPath.c_str());
+            exported = host_text::on_ExportedEntries(logPath.string());
+        }
+        const fs::path media = output.parent_path() / ("media_" + output.stem().string());
+        if (fs::is_directory(media, fsError)) {
+            std::printf("media folder: %s\n", media.c_str());
+        }
+        if (exported) {
+            std::printf("entries exported: %ld\n", *exported);
+        }
+        if (bInterrupted) {
+            std::printf("export cancelled\n");
+        }
+    }
+    return bInterrupted ? kExitInterrupted : g_nExitSuccess;
+}
+
+const CQ_SubcommandRegistration g_export({"export",
+                                          "--termbase TERMBASE --definition DEFINITION.xml "
+                                          "[--output FILE] [--log FILE] [--source LANG[=LOCALE]] "
+                                          "[--target LANG[=LOCALE]] [--name NAME] "
+                                          "[--description TEXT] [--quiet]",
+                                          "export the termbase as the definition says",
+                                          &n_RunExport});
+
+}  // namespace

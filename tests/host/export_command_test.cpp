@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <lxcom/com.h>
+#include <lxcom/registry.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of a UTF-16 LE file with its byte-order mark, as UTF-8.
+std::string ReadUtf16(const fs::path& path) {
+    const std::string raw = Read(path);
+    EXPECT_TRUE(raw.starts_with("\xFF\xFE")) << path;
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                      (static_cast<unsigned char>(raw[i + 1]) << 8));
+    }
+    return lxcom::to_utf8(text);
+}
+
+// A log with its two times replaced, so runs compare byte for byte.
+std::string WithoutTimes(std::string log) {
+    static constexpr std::string_view kPattern = "00/00/0000 00:00:00";
+    auto matches = [&](std::size_t at) {
+        for (std::size_t i = 0; i < kPattern.size(); ++i) {
+            const char c = log[at + i];
+            if (kPattern[i] == '0' ? !std::isdigit(static_cast<unsigned char>(c))
+                                   : c != kPattern[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t at = 0; at + kPattern.size() <= log.size(); ++at) {
+        if (matches(at)) {
+            log.replace(at, kPattern.size(), "DD/MM/YYYY hh:mm:ss");
+        }
+    }
+    return log;
+}
+
+// Each test works in a folder of its own with a registry file of its own, as a user would.
+class ExportCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("lxexport_host_" + std::to_string(::getpid()) + "_" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        ::setenv("LX_REGISTRY", (m_folder / "registry.xml").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("LX_REGISTRY");
+        fs::remove_all(m_folder);
+    }
+
+    Result Run(const std::string& arguments) {
+        const std::string command = "cd '" + m_folder.string() + "' && LC_ALL=C '" + LX_PROGRAM +
+                                    "' " + arguments + " >out.txt 2>err.txt";
+        Result result;
+        const int status = std::system(command.c_str());
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = Read(m_folder / "out.txt");
+        result.err = Read(m_folder / "err.txt");
+        return result;
+    }
+
+    void ImportSample() {
+        const Result imported =
+            Run("import '" + std::string(LX_EXAMPLES) + "/sample-termbase.xml' sample.lxtb");
+        ASSERT_EQ(imported.status, 0) << imported.err;
+    }
+
+    std::string Example(const char* name) {
+        return "'" + std::string(LX_EXAMPLES) + "/" + name + "'";
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
+    ImportSample();
+    struct Case {
+        const char* definition;
+        const char* output;
+        const char* log;
+        const char* languages;
+    };
+    const Case cases[] = {
+        {"complete-export.xml", "complete.xml", "complete.log", ""},
+        {"partial-export.xml", "partial.xml", "partial.log", ""},
+        {"custom-export.xml", "custom.html", "custom.log", " --source English --target German"},
+    };
+    for (const Case& c : cases) {
+        const Result result =
+            Run("export --termbase sample.lxtb --definition " + Example(c.definition) +
+                " --output " + c.output + " --log " + c.log + c.languages);
+        ASSERT_EQ(result.status, 0) << c.definition << ": " << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(result.out.find("export file: " + (m_folder / c.output).string() + "\n"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("entries exported: "), std::string::npos) << result.out;
+        EXPECT_EQ(Read(m_folder / c.output), Read(fs::path(LX_EXPECTED) / c.output)) << c.output;
+        EXPECT_EQ(WithoutTimes(ReadUtf16(m_folder / c.log)),
+                  Read(fs::path(LX_EXPECTED) / (std::string(c.log) + ".txt")))
+            << c.log;
+    }
+    EXPECT_TRUE(fs::is_regular_file(m_folder / "media_complete" / "apple.png"));
+}
+
+TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
+    ImportSample();
+    std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"export --termbase missing.lxtb --definition " + Example("complete-export.xml"), 1,
+         "lxexport export: missing.lxtb: no such termbase file\n"},
+        {"export --termbase sample.lxtb --definition broken.xml", 1,
+         "lxexport export: broken.xml:3: "},
+        {"export --termbase broken.xml --definition " + Example("complete-export.xml"), 1,
+         "lxexport export: broken.xml: not a termbase: "},
+        {"export --termbase sample.lxtb --definition " + Example("custom-export.xml") +
+             " --output c.html --source English",
+         1,
+         "lxexport export: the definition uses the Source language placeholder, so both "
+         "languages must be given: give --target LANG[=LOCALE] (0x80041D59"},
+        {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
+             " --output no/such/folder/out.xml --log out.log",
+         1, "lxexport export: export failed: 0x"},
+        {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
+        {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments;
+        EXPECT_TRUE(result.err.starts_with(c.message)) << c.arguments << "\n" << result.err;
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        }
+    }
+}
+
+TEST_F(ExportCommandTest, RegisterAndUnregisterTheModule) {
+    const std::u16string key =
+        u"HKCR\\CLSID\\{73B1F653-A8FA-4ED0-8197-1DBE55F55A06}\\InprocServer32";
+    Result result = Run("register");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto module = lxcom::Registry::get_value(key);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(fs::canonical(lxcom::to_utf8(*module)), fs::canonical(LX_EXPORT_MODULE));
+
+    result = Run("unregister");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(lxcom::Registry::key_exists(key));
+
+    result = Run("register --module no-such-module.so");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.starts_with("lxexport register: cannot load ")) << result.err;
+
+    for (const char* subcommand : {"export", "register", "unregister"}) {
+        result = Run(std::string(subcommand) + " --help");
+        EXPECT_EQ(result.status, 0) << subcommand;
+        EXPECT_TRUE(result.out.starts_with(std::string("usage: lxexport ") + subcommand));
+    }
+}
+
+TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {
+    // Enough entries for the run to take a moment, few enough for progress events per batch.
+    std::ofstream source(m_folder / "source.xml");
+    source << "<termbase name=\"Many\"><index name=\"English\" locale=\"EN-US\"/>"
+              "<entryClass id=\"1\" name=\"General\"/>\n";
+    for (int i = 1; i <= 9000; ++i) {
+        source << "<conceptGrp><concept>" << i << "</concept><system type=\"entryClass\">1"
+               << "</system><languageGrp><language type=\"English\" lang=\"EN-US\"/><termGrp>"
+               << "<term>term" << i << "</term></termGrp></languageGrp></conceptGrp>\n";
+    }
+    source << "</termbase>\n";
+    source.close();
+    ASSERT_EQ(Run("import source.xml many.lxtb").status, 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        ::chdir(m_folder.c_str());
+        ::freopen("out.txt", "w", stdout);
+        ::freopen("err.txt", "w", stderr);
+        ::execl(LX_PROGRAM, LX_PROGRAM, "export", "--termbase", "many.lxtb", "--definition",
+                (std::string(LX_EXAMPLES) + "/complete-export.xml").c_str(), "--output", "many.xml",
+                "--log", "many.log", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The log is opened when the run starts, after the interrupt handler is in place.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(m_folder / "many.log") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 130) << Read(m_folder / "err.txt");
+    const std::string file = ReadUtf16(m_folder / "many.xml");
+    EXPECT_TRUE(file.ends_with("</lxf>"));
+    const std::string log = ReadUtf16(m_folder / "many.log");
+    EXPECT_NE(log.find("Total number of exported entries: "), std::string::npos);
+    EXPECT_EQ(log.find("Total number of exported entries: 9000"), std::string::npos);
+    EXPECT_NE(Read(m_folder / "out.txt").find("export cancelled\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include <basis/CQ_String.h>
@@ -41,6 +42,11 @@ inline bool b_SameText(const _bstr_t& a, const _bstr_t& b) {
     const char16_t* pb = static_cast<const char16_t*>(b);
     return n == 0 || std::u16string_view(pa, n) == std::u16string_view(pb, n);
 }
+
+// FALSE only when no element of the XML text can carry an attribute of one of these names:
+// in XML an attribute name follows white space and is followed by "=" (white space allowed
+// before it), so a text without that pattern for a name has no such attribute.
+bool b_MayHaveAttribute(const _bstr_t& bstrXml, std::initializer_list<std::u16string_view> names);
 
 // The text of an element's attribute; empty when it has none.
 CQ_UString co_GetAttribute(const MSXML2::IXMLDOMNodePtr& xoNode, const char16_t* pszName);

@@ -157,13 +157,16 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
                 xoEntry = engine_dom::xo_CreateDocument();
                 xoEntry->Putasync(VARIANT_FALSE);
                 xoEntry->loadXML(bstrExported);
+                bstrEntry = bstrExported;
             }
         }
 
-        if (!b_IsRtfMode()) {
+        // bstrEntry is the text the entry document was parsed from: an attribute whose name it
+        // does not hold cannot be on any element, and the search for it is saved.
+        if (!b_IsRtfMode() && engine_dom::b_MayHaveAttribute(bstrEntry, {u"id", u"bidi", u"pos"})) {
             v_RemoveInternalAttributes(xoEntry);
         }
-        if (!bOrderXsl) {
+        if (!bOrderXsl && engine_dom::b_MayHaveAttribute(bstrEntry, {u"multimedia"})) {
             v_RemoveMultimediaAttributes(xoEntry);
         }
 

@@ -10,6 +10,10 @@ constexpr long snc_NoFilter = -1;
 
 }  // namespace
 
+CQ_FilterMatch::~CQ_FilterMatch() {
+    v_Release();
+}
+
 void CQ_FilterMatch::v_Init(ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName,
                             long nFilterId, const CQ_UString& coSourceLang,
                             const CQ_UString& coTargetLang, BOOL bSortedCustom) {
@@ -37,4 +41,10 @@ BOOL CQ_FilterMatch::b_Match(const CQ_UString& coEntryXml) {
     // The kernel object evaluates filters on the short element names.
     const _bstr_t bstrShort = co_ShortenTagNames(engine_dom::bstr_FromString(coEntryXml));
     return m_xoKernel->MatchFilter(bstrShort) == VARIANT_TRUE ? TRUE : FALSE;
+}
+
+void CQ_FilterMatch::v_Release() {
+    if (m_xoKernel) {
+        m_xoKernel.Release();
+    }
 }

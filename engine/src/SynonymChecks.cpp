@@ -30,8 +30,8 @@ CQ_UString CQ_Kernel::sco_PrepareFilterTest(const CQ_UString& coLanguage,
     try {
         MSXML2::IXMLDOMDocument2Ptr xoEntry =
             engine_typeset::xo_ParseEntry(engine_dom::bstr_FromString(coEntryXml));
-        MSXML2::IXMLDOMNodeListPtr xoGroups = xoEntry->selectNodes(
-            bstr_Query(engine_typeset::co_TermGroupsOfLanguage(coLanguage)));
+        MSXML2::IXMLDOMNodeListPtr xoGroups =
+            xoEntry->selectNodes(bstr_Query(engine_typeset::co_TermGroupsOfLanguage(coLanguage)));
         bFirst = TRUE;
         if (!xoGroups) {
             return coEntryXml;
@@ -66,8 +66,8 @@ CQ_UString CQ_Kernel::sco_FilterSynonyms(const CQ_UString& coEntryXml, const CQ_
     try {
         MSXML2::IXMLDOMDocument2Ptr xoEntry =
             engine_typeset::xo_ParseEntry(engine_dom::bstr_FromString(coEntryXml));
-        MSXML2::IXMLDOMNodeListPtr xoGroups = xoEntry->selectNodes(
-            bstr_Query(engine_typeset::co_TermGroupsOfLanguage(coLanguage)));
+        MSXML2::IXMLDOMNodeListPtr xoGroups =
+            xoEntry->selectNodes(bstr_Query(engine_typeset::co_TermGroupsOfLanguage(coLanguage)));
         if (!xoGroups) {
             return coEntryXml;
         }

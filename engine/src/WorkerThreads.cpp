@@ -2,6 +2,8 @@
 // and the cancel question that holds the worker at an entry boundary.
 #include <engine/CQ_Kernel.h>
 
+#include <system_error>
+
 #include <mfc/afx.h>
 
 #include "CQ_ExportWorker.h"
@@ -59,7 +61,12 @@ void CQ_Kernel::v_RunOnThisThread() {
 void CQ_Kernel::v_StartThread() {
     v_RegisterTermbase();
 
-    auto pWorker = std::make_shared<CQ_ExportWorker>(&CQ_Kernel::sn_ExportThread, this);
+    std::shared_ptr<CQ_ExportWorker> pWorker;
+    try {
+        pWorker = std::make_shared<CQ_ExportWorker>(&CQ_Kernel::sn_ExportThread, this);
+    } catch (const std::system_error&) {
+        _com_issue_error(E_OUTOFMEMORY);  // no thread to be had: a COM error like any other
+    }
     CQ_ExportWorker* pStarted = pWorker.get();
     std::shared_ptr<CQ_ExportWorker> pEnded;
     {

@@ -10,7 +10,7 @@
 class CQ_FilterMatch {
 public:
     CQ_FilterMatch() = default;
-    virtual ~CQ_FilterMatch() = default;
+    virtual ~CQ_FilterMatch();
 
     CQ_FilterMatch(const CQ_FilterMatch&) = delete;
     CQ_FilterMatch& operator=(const CQ_FilterMatch&) = delete;
@@ -18,9 +18,12 @@ public:
     // Sets the filter up; only the first call of a run with a filter (id not -1) does work.
     void v_Init(ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName, long nFilterId,
                 const CQ_UString& coSourceLang, const CQ_UString& coTargetLang, BOOL bSortedCustom);
-    // TRUE when the entry passes the filter.
+    // TRUE when the entry (in the long element names) passes the filter; the kernel object is
+    // asked about its short form. Raises when no filter has been set up.
     BOOL b_Match(const CQ_UString& coEntryXml);
-    void v_Release() { m_xoKernel.Release(); }
+    // Lets go of the filter's kernel object at the end of the run.
+    void v_Release();
+    // The next v_Init sets the filter up again: called before each run.
     void v_Reset() { m_bNeedInit = TRUE; }
 
 private:

@@ -184,7 +184,7 @@ private:
     int m_nTotal = 0;
     int m_nProcessed = 0;
     int m_nLastConceptId = 0;
-    char16_t m_uLastInitial = 0;
+    char32_t m_uLastInitial = 0;  // a code point: a letter outside the basic plane is two units
     CQ_TreeHandler* m_pTreeHandler = nullptr;
     LXC::ILxCommonPtr m_xoKernel;
     BOOL m_bScriptMode = FALSE;

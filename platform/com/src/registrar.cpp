@@ -172,11 +172,13 @@ private:
                names_equal(m_tokens[m_pos].text, word);
     }
     void expect(std::u16string_view word) {
-        const Token& token = next(("'" + to_utf8(word) + "'").c_str());
+        // Built by appending: GCC 12 at -O3 warns falsely about "literal" + std::string&&.
+        std::string quoted(1, '\'');
+        quoted.append(to_utf8(word)).push_back('\'');
+        const Token& token = next(quoted.c_str());
         if (token.quoted || token.text != word) {
-            throw ScriptError{
-                "'" + to_utf8(word) + "' expected, found '" + to_utf8(token.text) + "'",
-                token.line};
+            throw ScriptError{quoted + " expected, found '" + to_utf8(token.text) + "'",
+                              token.line};
         }
     }
 

@@ -2,6 +2,7 @@
 // and the cancel question that holds the worker at an entry boundary.
 #include <engine/CQ_Kernel.h>
 
+#include <new>
 #include <system_error>
 
 #include <mfc/afx.h>
@@ -41,15 +42,21 @@ unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
 
     // A worker thread: nothing may escape it. An error outside the per-entry handling ends
     // the run with the log, message 1 and message 2, so the wizard closes.
+    auto vEndAfterError = [pKernel](const _com_error& error) {
+        try {
+            pKernel->v_AbortRun(nullptr, error);
+        } catch (...) {
+            // A listener that fails while the run ends must not take the process with it.
+        }
+    };
     try {
         pKernel->v_RunBatch();
     } catch (const _com_error& error) {
-        pKernel->v_AbortRun(nullptr, error);
-    } catch (const std::exception& error) {
-        pKernel->v_AbortRun(nullptr, _com_error(E_FAIL));
-        (void)error;
+        vEndAfterError(error);
+    } catch (const std::bad_alloc&) {
+        vEndAfterError(_com_error(E_OUTOFMEMORY));
     } catch (...) {
-        pKernel->v_AbortRun(nullptr, _com_error(E_UNEXPECTED));
+        vEndAfterError(_com_error(E_UNEXPECTED));
     }
     return 0;
 }

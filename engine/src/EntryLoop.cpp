@@ -65,7 +65,6 @@ void CQ_Kernel::v_RunBatch() {
 
     const unsigned nTotal = static_cast<unsigned>(m_nTotal);
     const unsigned nStep = nTotal > 1000 ? nTotal * 10u / 1000u : 0u;
-    unsigned nCounter = 0;
 
     const long nNodes = xoNodes->Getlength();
     for (long i = 0; i < nNodes; ++i) {
@@ -74,13 +73,13 @@ void CQ_Kernel::v_RunBatch() {
             break;
         }
         v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, xoEntryClasses,
-                            nFilterId != snc_NoFilter, bSortedCustom, nStep, nCounter);
+                            nFilterId != snc_NoFilter, bSortedCustom, nStep);
     }
 
     v_EndRun(xoTermbase, m_pEventProcessor);
 }
 
-void CQ_Kernel::v_ReportProgress(unsigned nStep, unsigned& nCounter) {
+void CQ_Kernel::v_ReportProgress(unsigned nStep) {
     ++m_nProcessed;
     const auto nProcessed = static_cast<std::uint32_t>(m_nProcessed);
     const auto nTotal = static_cast<std::uint32_t>(m_nTotal);
@@ -92,14 +91,10 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep, unsigned& nCounter) {
     if (m_pEventProcessor == nullptr) {
         return;
     }
-    bool bCall = true;
-    if (nStep != 0) {
-        ++nCounter;
-        bCall = nCounter == nStep;
-        if (bCall) {
-            nCounter = 0;
-        }
-    }
+    // The step counts the entries of the whole run, not of one batch: with a total above 10,000
+    // the step exceeds the 100 entries of a batch, and a per-batch count would never reach it,
+    // leaving the host without progress events and without a way to cancel.
+    const bool bCall = nStep == 0 || nProcessed % nStep == 0;
     if (bCall && !m_pEventProcessor->vb_OnProgress(nPercent, 0)) {
         g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
     }
@@ -107,14 +102,14 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep, unsigned& nCounter) {
 
 void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
                                     MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
-                                    BOOL bSortedCustom, unsigned nStep, unsigned& nCounter) {
+                                    BOOL bSortedCustom, unsigned nStep) {
     long nEntry = 0;
     try {
         nEntry = sn_ReadEntryNumber(xoNode->Gettext());
         if (nEntry == 0) {
             return;
         }
-        v_ReportProgress(nStep, nCounter);
+        v_ReportProgress(nStep);
 
         _bstr_t bstrEntry = xoTermbase->GetEntry(m_bstrTermbaseName, nEntry, snc_AllLanguages, 0);
 

@@ -127,9 +127,9 @@ TEST_P(ExportRun, IndexOrderContinuesAfterEachThousandHits) {
     EXPECT_EQ(n_Count(result.messages, CQ_Kernel::ec_MsgFinished), 1);
 
     if (ScriptMode()) {
-        // Above 1000 the callback comes every total/100 entries, counted per batch: 83 calls
-        // in the batch of 1000, 16 in the batch of 200, then (100, 0) at the end.
-        ASSERT_EQ(progress.calls.size(), 83u + 16u + 1u);
+        // Above 1000 the callback comes every total/100 entries, counted over the whole run:
+        // every 12th of the 1200 entries, then (100, 0) at the end.
+        ASSERT_EQ(progress.calls.size(), 100u + 1u);
         EXPECT_EQ(progress.calls.front(), (std::pair<LONG, LONG>{1, 0}));  // 12 of 1200
         EXPECT_EQ(progress.calls.back(), (std::pair<LONG, LONG>{100, 0}));
     }
@@ -279,6 +279,24 @@ TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {
     RecordingProgress again;
     run_Export(termbase, data, TRUE, &again);
     EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), co_Range(1, 250));
+}
+
+TEST(ExportRunScript, ProgressStepCountsAcrossBatchesSoLargeRunsCanBeCancelled) {
+    // 12,000 entries: the step (120) is longer than an entry batch (100), so only a count kept
+    // over the whole run reaches it.
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(12000)));
+    CQ_ExportData data;
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(288);
+    RecordingProgress progress;
+    progress.nStopAtCall = 3;
+
+    run_Export(termbase, data, TRUE, &progress);
+
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::pair<LONG, LONG>>{{1, 0}, {2, 0}, {3, 0}, {100, 0}}));
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), co_Range(1, 360));
 }
 
 TEST(ExportRunScript, ThreeEntriesReportThirdsOfTheTotal) {

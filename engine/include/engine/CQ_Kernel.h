@@ -96,8 +96,8 @@ private:
     void v_RunBatch();
     void v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
                              MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
-                             BOOL bSortedCustom, unsigned nStep, unsigned& nCounter);
-    void v_ReportProgress(unsigned nStep, unsigned& nCounter);
+                             BOOL bSortedCustom, unsigned nStep);
+    void v_ReportProgress(unsigned nStep);
     static long sn_ReadEntryNumber(const _bstr_t& bstrText);
 
     // --- the export file writer

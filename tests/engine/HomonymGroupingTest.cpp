@@ -1,0 +1,182 @@
+// Homonym grouping of index-sorted custom runs: consecutive entries under one head term become
+// one article, their readings numbered on request; a group may span two index batches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "EngineTestSupport.h"
+#include "TypesettingTestSupport.h"
+
+using namespace engine_test;
+using namespace typeset_test;
+
+namespace {
+
+std::string co_Note(const std::string& text) {
+    return "<descripGrp><descrip type=\"Note\">" + text + "</descrip></descripGrp>";
+}
+
+std::string co_German(const std::string& term) {
+    return "<languageGrp><language type=\"German\" lang=\"DE-DE\"/><termGrp><term>" + term +
+           "</term></termGrp></languageGrp>";
+}
+
+// A concept group with English terms, a note and optionally a German term.
+std::string co_Reading(long number, const std::vector<std::string>& english,
+                       const std::string& note, const std::string& german = "") {
+    std::string group = co_Concept(number, english, co_Note(note));
+    if (!german.empty()) {
+        group.insert(group.rfind("</conceptGrp>"), co_German(german));
+    }
+    return group;
+}
+
+int n_Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> co_Merges(const SpyKernel& spy) {
+    std::vector<std::string> merges;
+    for (const std::string& call : spy.Calls()) {
+        if (call.find(":MergeConcept\t") != std::string::npos) {
+            merges.push_back(call.substr(call.find('\t') + 1));
+        }
+    }
+    return merges;
+}
+
+void v_GroupHomonyms(CQ_ExportData& data, BOOL bNumber) {
+    data.v_SetEncloseHomonyms(TRUE);
+    data.v_SetHomonyms(bNumber);
+    const CQ_UString before(u"(");
+    const CQ_UString after(u") ");
+    data.v_SetBeforeHomonyms(&before);
+    data.v_SetAfterHomonyms(&after);
+}
+
+}  // namespace
+
+TEST(HomonymGrouping, ConsecutiveHomonymsBecomeOneNumberedArticle) {
+    // apple, then three readings of bank (the second with the synonym shore, the first also
+    // German "bank"), then cat.
+    const std::string source = co_Source({
+        co_Reading(1, {"apple"}, "fruit"),
+        co_Reading(2, {"bank"}, "river", "bank"),
+        co_Reading(3, {"bank", "shore"}, "money"),
+        co_Reading(4, {"bank"}, "aircraft"),
+        co_Reading(5, {"cat"}, "animal"),
+    });
+    for (BOOL bNumber : {TRUE, FALSE}) {
+        SCOPED_TRACE(bNumber ? "numbered" : "not numbered");
+        SpyKernel spy;
+        TempFolder folder;
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, source);
+        CQ_ExportData data;
+        v_SortedCustomExport(data, folder);
+        v_GroupHomonyms(data, bNumber);
+
+        EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+        const std::vector<std::string> articles =
+            co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+        ASSERT_EQ(articles.size(), 3u);
+        EXPECT_NE(articles[0].find("<term>apple</term>"), std::string::npos);
+        EXPECT_NE(articles[2].find("<term>cat</term>"), std::string::npos);
+        EXPECT_EQ(n_Count(articles[0] + articles[2], "("), 0);  // single readings: no numbers
+
+        const std::string& bank = articles[1];
+        // The head term stands once and unnumbered; every reading's fields and other terms
+        // follow in reading order.
+        EXPECT_EQ(n_Count(bank, "<term>bank</term>"), bNumber ? 1 : 2) << bank;
+        const std::string p = bNumber ? ") " : "";
+        const auto at = [&](const std::string& text) { return bank.find(text); };
+        const std::string n1 = bNumber ? "(1" + p : "";
+        const std::string n2 = bNumber ? "(2" + p : "";
+        const std::string n3 = bNumber ? "(3" + p : "";
+        ASSERT_NE(at(">" + n1 + "river<"), std::string::npos) << bank;
+        ASSERT_NE(at(">" + n2 + "money<"), std::string::npos) << bank;
+        ASSERT_NE(at(">" + n3 + "aircraft<"), std::string::npos) << bank;
+        EXPECT_LT(at(n1 + "river"), at(n2 + "money"));
+        EXPECT_LT(at(n2 + "money"), at(n3 + "aircraft"));
+        EXPECT_NE(at("<term>" + n2 + "shore</term>"), std::string::npos) << bank;
+        // The head term's text in another language is a term like any other.
+        EXPECT_NE(at("<term>" + n1 + "bank</term>"), std::string::npos) << bank;
+
+        // Two merges; the pending entry's texts are numbered once, when the second reading
+        // arrives.
+        const std::vector<std::string> merges = co_Merges(spy);
+        ASSERT_EQ(merges.size(), 2u);
+        if (bNumber) {
+            EXPECT_NE(merges[0].find("(2) money"), std::string::npos);
+            EXPECT_NE(merges[0].find("(1) river"), std::string::npos);
+            EXPECT_NE(merges[1].find("(3) aircraft"), std::string::npos);
+            EXPECT_EQ(n_Count(merges[1], "(1) river"), 1);
+        }
+        EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(),
+                  "Total number of exported entries: 3");
+    }
+}
+
+TEST(HomonymGrouping, LetterCaseMakesADifferentHeadTerm) {
+    SpyKernel spy;
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(
+        folder, co_Source({co_Reading(1, {"Bank"}, "a"), co_Reading(2, {"bank"}, "b")}));
+    CQ_ExportData data;
+    v_SortedCustomExport(data, folder);
+    v_GroupHomonyms(data, TRUE);
+
+    EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+    EXPECT_EQ(co_Articles(co_ReadUtf16File(folder / "dict.xml")).size(), 2u);
+    EXPECT_TRUE(co_Merges(spy).empty());
+}
+
+TEST(HomonymGrouping, AGroupSpanningTwoBatchesIsWrittenOnce) {
+    // 999 head terms of their own, then two readings of zeta on both sides of the first batch
+    // of 1000 hits, then one more entry.
+    std::vector<std::string> groups;
+    for (long n = 1; n <= 999; ++n) {
+        char term[16];
+        std::snprintf(term, sizeof term, "a%05ld", n);
+        groups.push_back(co_Reading(n, {term}, "E" + std::to_string(n)));
+    }
+    groups.push_back(co_Reading(1000, {"zeta"}, "E1000"));
+    groups.push_back(co_Reading(1001, {"zeta"}, "E1001"));
+    groups.push_back(co_Reading(1002, {"zz"}, "E1002"));
+
+    for (BOOL bScript : {TRUE, FALSE}) {
+        SCOPED_TRACE(bScript ? "script mode" : "dialog mode");
+        TempFolder folder;
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_Source(groups));
+        CQ_ExportData data;
+        v_SortedCustomExport(data, folder);
+        v_GroupHomonyms(data, TRUE);
+
+        EXPECT_TRUE(run_Export(termbase, data, bScript).started);
+
+        const std::vector<std::string> articles =
+            co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+        ASSERT_EQ(articles.size(), 1001u);
+        std::vector<long> seen;
+        for (const std::string& article : articles) {
+            const std::vector<long> ids = co_EntryIds(article);
+            seen.insert(seen.end(), ids.begin(), ids.end());
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<long> all(1002);
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(seen, all);  // every entry once
+        EXPECT_NE(articles[999].find("(1) E1000"), std::string::npos) << articles[999];
+        EXPECT_NE(articles[999].find("(2) E1001"), std::string::npos) << articles[999];
+        EXPECT_NE(articles[1000].find(">E1002<"), std::string::npos);
+        EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(),
+                  "Total number of exported entries: 1001");
+    }
+}

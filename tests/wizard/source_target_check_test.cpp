@@ -82,18 +82,27 @@ TEST_F(SourceTargetCheckTest, UntypedSortFlagCountsAsNotSorted) {
 }
 
 TEST_F(SourceTargetCheckTest, DefinitionsThatCannotBeExaminedRaiseInvalidPointer) {
-    const CQ_UString cases[] = {
-        kMalformed,
-        CQ_UString(u"<ExportDefinition/>"),  // no SortLang
-        CQ_UString(u"<ExportDefinition " + std::u16string(kDt) +
-                   u"><SortLang dt:dt='boolean'>1</SortLang></ExportDefinition>"),  // no index
+    struct Case {
+        CQ_UString definition;
+        std::u16string_view said;  // the error's description names what is wrong
     };
-    for (const CQ_UString& definition : cases) {
+    const Case cases[] = {
+        {kMalformed, u"not well-formed XML: "},
+        {CQ_UString(u"<ExportDefinition/>"), u"no \"SortLang\" setting"},
+        {CQ_UString(u"<ExportDefinition " + std::u16string(kDt) +
+                    u"><SortLang dt:dt='boolean'>1</SortLang></ExportDefinition>"),
+         u"no \"SortLanguage\" setting"},
+    };
+    for (const Case& c : cases) {
         try {
-            Check(definition, kEmpty, CQ_UString(u"German"));
-            ADD_FAILURE() << definition.co_GetUtf8();
+            Check(c.definition, kEmpty, CQ_UString(u"German"));
+            ADD_FAILURE() << c.definition.co_GetUtf8();
         } catch (const _com_error& e) {
-            EXPECT_EQ(e.Error(), E_POINTER) << definition.co_GetUtf8();
+            EXPECT_EQ(e.Error(), E_POINTER) << c.definition.co_GetUtf8();
+            const _bstr_t description = e.Description();
+            EXPECT_NE(std::u16string_view(static_cast<const OLECHAR*>(description)).find(c.said),
+                      std::u16string_view::npos)
+                << c.definition.co_GetUtf8();
         }
         ExpectLanguagesUntouched();
     }

@@ -112,6 +112,22 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
     return true;
 }
 
+// The last write time of a file, none when there is no file.
+std::optional<fs::file_time_type> o_WriteTime(const fs::path& path) {
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const fs::file_time_type time = fs::last_write_time(path, error);
+    return error ? std::nullopt : std::optional(time);
+}
+
+// Whether the run wrote the file: it exists and is not left unchanged from before the run.
+bool b_WrittenByThisRun(const fs::path& path, const std::optional<fs::file_time_type>& before) {
+    const std::optional<fs::file_time_type> after = o_WriteTime(path);
+    return after && (!before || *after != *before);
+}
+
 int n_Fail(const std::string& message) {
     std::fprintf(stderr, "lxexport export: %s\n", message.c_str());
     return g_nExitFailure;
@@ -224,6 +240,11 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     if (!fs::is_regular_file(options.termbase, fsError)) {
         return n_Fail(options.termbase + ": no such termbase file");
     }
+    if (!fs::is_regular_file(options.definition, fsError)) {
+        return n_Fail(options.definition + (fs::exists(options.definition, fsError)
+                                                ? ": not a definition file"
+                                                : ": no such definition file"));
+    }
     CQ_DefinitionFile definition;
     if (!definition.b_Load(options.definition, error)) {
         return n_Fail(error);
@@ -284,6 +305,13 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     xoSink.Attach(pSink);
     pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
 
+    const fs::path output = fs::absolute(definition.co_GetValue("Output"), fsError);
+    const std::string log = definition.co_GetValue("Log");
+    const fs::path logPath = log.empty() ? fs::path() : fs::absolute(log, fsError);
+    // Files left by an earlier run must not pass for this run's.
+    const std::optional<fs::file_time_type> outputBefore = o_WriteTime(output);
+    const std::optional<fs::file_time_type> logBefore = o_WriteTime(logPath);
+
     hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink);
     if (hr == LXEXPORT_E_SOURCETARGET) {
         return n_FailSourceTarget(definition, options);
@@ -292,8 +320,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail("export failed: " + host_text::co_HResult(hr));
     }
 
-    const fs::path output = fs::absolute(definition.co_GetValue("Output"), fsError);
-    if (!fs::exists(output, fsError)) {
+    if (!b_WrittenByThisRun(output, outputBefore)) {
         if (xoTermbase->GetEntryCount(bstrTermbaseName) == 0) {
             return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
         }
@@ -302,12 +329,13 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     const bool bInterrupted = CQ_ProgressSink::s_bInterrupted.load();
     if (!options.quiet) {
         std::printf("export file: %s\n", output.c_str());
-        const std::string log = definition.co_GetValue("Log");
         std::optional<long> exported;
-        if (!log.empty()) {
-            const fs::path logPath = fs::absolute(log, fsError);
+        if (b_WrittenByThisRun(logPath, logBefore)) {
             std::printf("log file: %s\n", logPath.c_str());
             exported = host_text::on_ExportedEntries(logPath.string());
+        } else if (!log.empty()) {
+            // The run goes on without a log it cannot create.
+            std::printf("log file: none (%s could not be created)\n", logPath.c_str());
         }
         const fs::path media = output.parent_path() / ("media_" + output.stem().string());
         if (fs::is_directory(media, fsError)) {

@@ -11,8 +11,8 @@ namespace {
 void v_PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: lxexport SUBCOMMAND ARGUMENTS...\n\nsubcommands:\n");
     for (const CQ_Subcommand& subcommand : co_GetSubcommands()) {
-        std::fprintf(out, "  %s %s\n      %s\n", subcommand.pszName, subcommand.pszUsage,
-                     subcommand.pszSummary);
+        std::fprintf(out, "  %s%s%s\n      %s\n", subcommand.pszName,
+                     *subcommand.pszUsage ? " " : "", subcommand.pszUsage, subcommand.pszSummary);
     }
 }
 

@@ -138,6 +138,7 @@ TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
 TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     ImportSample();
     std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
+    std::ofstream(m_folder / "empty.xml") << "<ExportDefinition/>";
     struct Case {
         std::string arguments;
         int status;
@@ -158,6 +159,13 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
              " --output no/such/folder/out.xml --log out.log",
          1, "lxexport export: export failed: 0x"},
+        {"export --termbase sample.lxtb --definition .", 1,
+         "lxexport export: .: not a definition file\n"},
+        {"export --termbase sample.lxtb --definition missing.xml", 1,
+         "lxexport export: missing.xml: no such definition file\n"},
+        {"export --termbase sample.lxtb --definition empty.xml --output out.xml", 1,
+         "lxexport export: export failed: 0x80004003: The export definition has no "
+         "\"SortLang\" setting.\n"},
         {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
         {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
     };
@@ -169,6 +177,32 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         }
     }
+}
+
+// Files that an earlier run left in place never pass for the files of a run that wrote none.
+TEST_F(ExportCommandTest, FilesOfAnEarlierRunAreNotReportedAsWritten) {
+    ImportSample();
+    std::ofstream(m_folder / "empty-source.xml")
+        << "<termbase name=\"Empty\"><index name=\"English\" locale=\"EN-US\"/></termbase>";
+    ASSERT_EQ(Run("import empty-source.xml empty.lxtb").status, 0);
+    const std::string files = " --output out.xml --log out.log";
+    ASSERT_EQ(
+        Run("export --termbase sample.lxtb --definition " + Example("complete-export.xml") + files)
+            .status,
+        0);
+    const Result empty =
+        Run("export --termbase empty.lxtb --definition " + Example("complete-export.xml") + files);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err,
+              "lxexport export: empty.lxtb: the termbase is empty; nothing was exported\n");
+
+    // A log that cannot be created: the export goes on, and the output says there is no log.
+    const Result noLog =
+        Run("export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
+            " --output out.xml --log no/such/folder/out.log");
+    EXPECT_EQ(noLog.status, 0) << noLog.err;
+    EXPECT_NE(noLog.out.find("log file: none ("), std::string::npos) << noLog.out;
+    EXPECT_EQ(noLog.out.find("entries exported: "), std::string::npos) << noLog.out;
 }
 
 TEST_F(ExportCommandTest, RegisterAndUnregisterTheModule) {

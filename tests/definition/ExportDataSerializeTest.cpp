@@ -149,6 +149,11 @@ TEST(ExportDataXml, EverySettingComesBackFromTheWrittenText) {
     EXPECT_EQ(oRead.i_GetCheckedButton(), 291);
     EXPECT_EQ(oRead.i_GetActiveFilterID(), -1);
     EXPECT_EQ(oRead.co_GetHeaderText(), u"<html>\r\n  <body>\r\n\r\n");
+    // -1 is also the default: read into settings holding a filter, it must replace it.
+    CQ_ExportData oFiltered;
+    oFiltered.v_SetActiveFilterID(4);
+    oFiltered.vv_Serialize(CQ_Util::snc_SerializeRead, xo_Load(coXml)->GetdocumentElement());
+    EXPECT_EQ(oFiltered.i_GetActiveFilterID(), -1);
 
     // The sort locale and the definition name have no key.
     CQ_UString coLanguage, coLocale;

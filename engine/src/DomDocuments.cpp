@@ -19,17 +19,17 @@ bool b_MayHaveAttribute(const _bstr_t& bstrXml, std::initializer_list<std::u16st
     }
     const std::u16string_view svText(p, bstrXml.length());
     auto bIsSpace = [](char16_t u) { return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n'; };
-    for (std::u16string_view svName : names) {
-        for (std::size_t nAt = svText.find(svName); nAt != std::u16string_view::npos;
-             nAt = svText.find(svName, nAt + 1)) {
-            if (nAt == 0 || !bIsSpace(svText[nAt - 1])) {
-                continue;
-            }
-            std::size_t nNext = nAt + svName.size();
-            while (nNext < svText.size() && bIsSpace(svText[nNext])) {
-                ++nNext;
-            }
-            if (nNext < svText.size() && svText[nNext] == u'=') {
+    // One pass over the text: every "=" is looked at once, and the word before it (white space
+    // between the two allowed) is compared with the names.
+    for (std::size_t nEquals = svText.find(u'='); nEquals != std::u16string_view::npos;
+         nEquals = svText.find(u'=', nEquals + 1)) {
+        std::size_t nEnd = nEquals;
+        while (nEnd > 0 && bIsSpace(svText[nEnd - 1])) {
+            --nEnd;
+        }
+        for (std::u16string_view svName : names) {
+            if (nEnd > svName.size() && bIsSpace(svText[nEnd - svName.size() - 1]) &&
+                svText.substr(nEnd - svName.size(), svName.size()) == svName) {
                 return true;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "DomDocuments.h"
 #include "EngineTestSupport.h"
 
 using namespace engine_test;
@@ -93,5 +94,32 @@ TEST(MediaExport, FilesGoToTheMediaFolderAndTheAttributeIsRemoved) {
         const std::string text = co_ReadUtf16File(folder / c.file);
         EXPECT_EQ(text.find("multimedia"), std::string::npos) << text;
         EXPECT_NE(text.find("<term>b</term>"), std::string::npos) << text;
+    }
+}
+
+// The loop skips the attribute searches when the entry's text rules the attributes out; a wrong
+// "no" would leave internal or media attributes in the export.
+TEST(EntryCleaning, AttributePreCheckNeverMissesAnAttribute) {
+    struct Case {
+        const char16_t* xml;
+        bool may;
+    };
+    for (const Case& c : {
+             Case{u"<a id=\"1\"/>", true},
+             Case{u"<a x=\"1\"\n\tpos =\t'2'/>", true},
+             Case{u"<a b=\"x\" bidi\r\n=\"rtl\"/>", true},
+             Case{u"<a><b multimedia=\"p.png\"/></a>", true},
+             Case{u"<a>text, pos = 2</a>", true},  // text may look like an attribute
+             Case{u"<a>id=1,pos=2</a>", false},    // no white space before the word
+             Case{u"<a lid=\"1\" posx=\"2\" xbidi=\"3\"/>", false},
+             Case{u"<a> id </a>", false},
+             Case{u"<a title=\"id\">=</a>", false},
+             Case{u"id=", false},
+             Case{u"", false},
+         }) {
+        EXPECT_EQ(
+            engine_dom::b_MayHaveAttribute(_bstr_t(c.xml), {u"id", u"bidi", u"pos", u"multimedia"}),
+            c.may)
+            << lxcom::to_utf8(c.xml);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 
+#include <memory>
 #include <string>
 
 #include "library.h"
@@ -44,6 +45,35 @@ public:
 private:
     xmlParserCtxtPtr m_context;
 };
+
+// A parser context of this thread, kept from one parse to the next: making one costs about as
+// much as parsing a small document. libxml2 resets it at the start of each parse, but some
+// options leave handlers set behind them, so each option set has a context of its own. It is
+// made anew now and then, because its dictionary keeps every name it has seen.
+class ReusedContext {
+public:
+    static constexpr int kUses = 1000;
+
+    xmlParserCtxtPtr take() {
+        if (!m_context || m_uses >= kUses) {
+            m_context.reset();  // the old one first: a failed make must not leave it in use
+            m_context = std::make_unique<ParserContext>();
+            m_uses = 0;
+        }
+        ++m_uses;
+        return m_context->get();
+    }
+
+private:
+    std::unique_ptr<ParserContext> m_context;
+    int m_uses = 0;
+};
+
+xmlParserCtxtPtr thread_context(bool preserveWhiteSpace) {
+    thread_local ReusedContext t_preserving;
+    thread_local ReusedContext t_dropping;
+    return (preserveWhiteSpace ? t_preserving : t_dropping).take();
+}
 
 // The source line `line` (1-based) of text.
 std::u16string source_line(std::u16string_view text, long line) {
@@ -88,17 +118,17 @@ xmlDocPtr parse_text(const _bstr_t& text, bool preserveWhiteSpace, ParseErrorInf
     ensure_library();
     error = ParseErrorInfo();
     const std::string utf8 = to_utf8(text);
-    ParserContext context;
+    xmlParserCtxtPtr parser = thread_context(preserveWhiteSpace);
     t_firstError = FirstError();
     // The text is converted to UTF-8 here, so an encoding named in its declaration (often
-    // UTF-16, as transformations write it) is ignored.
+    // UTF-16, as transformations write it) is ignored. No encoding is named for the parse
+    // either: UTF-8 is libxml2's own, and naming it would pass the text through a converter.
     int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (!preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     CaptureScope capture;
-    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, "UTF-8", options);
-    xmlParserCtxtPtr parser = context.get();
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                      nullptr, options);
     if (doc && parser->wellFormed && parser->nsWellFormed)
         return doc;
     if (doc)

@@ -90,6 +90,11 @@ std::string co_MediaFileName(std::string_view reference) {
 
 std::u16string co_ExportMedia(std::u16string_view entryXml, std::u16string_view mediaFolder,
                               CQ_TermbaseStore& store) {
+    // Most entries refer to no media: a text without the attribute's name cannot hold a
+    // reference, and answering it without a parse saves most of an export's media work.
+    if (entryXml.find(u"multimedia") == std::u16string_view::npos) {
+        return std::u16string(entryXml);
+    }
     CQ_XmlDocPtr doc = co_ParseXml(entryXml);
     xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {

@@ -9,7 +9,8 @@
 // replaced rather than followed. The element's text becomes the media folder's own name and the
 // file name ("media_Glossary/apple.png"): the path of the file from the folder that holds the
 // media folder, which is where the export file lies. An entry without references comes back
-// unchanged and makes no folder.
+// unchanged and makes no folder; a text in which the name "multimedia" does not occur comes back
+// as it is without being parsed.
 
 #include <string>
 #include <string_view>
@@ -18,9 +19,9 @@ namespace lxproduct {
 
 class CQ_TermbaseStore;
 
-// Raises CQ_KernelError: invalid argument for an entry that is not XML or a reference that names
-// no file or a file the termbase does not hold; failure when the folder or a file cannot be
-// written.
+// Raises CQ_KernelError: invalid argument for an entry that names "multimedia" but is not XML,
+// or for a reference that names no file or a file the termbase does not hold; failure when the
+// folder or a file cannot be written.
 std::u16string co_ExportMedia(std::u16string_view entryXml, std::u16string_view mediaFolder,
                               CQ_TermbaseStore& store);
 

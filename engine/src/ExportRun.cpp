@@ -229,15 +229,8 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
 }
 
 void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
-    if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms() &&
-        engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
-        try {
-            v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
-        } catch (const _com_error&) {
-            if (m_bExportFileFailed) {
-                throw;
-            }
-        }
+    if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms()) {
+        v_WritePendingEntry();
     }
     m_coFilterMatch.v_Release();
     m_bFinishedSpoken = TRUE;

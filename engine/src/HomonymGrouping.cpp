@@ -7,9 +7,43 @@
 #include <lxutil/CQ_Variables.h>
 
 #include "DomDocuments.h"
+#include "EngineStrings.h"
 #include "TypesettingSupport.h"
 
 using engine_typeset::bstr_Query;
+
+long CQ_Kernel::sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry) {
+    MSXML2::IXMLDOMNodePtr xoConcept =
+        xoEntry ? xoEntry->selectSingleNode(bstr_Query(CQ_Variables::sco_Concept()))
+                : MSXML2::IXMLDOMNodePtr();
+    return xoConcept ? sn_ReadEntryNumber(xoConcept->Gettext()) : 0;
+}
+
+void CQ_Kernel::v_CheckPendingEntries() {
+    // The list belongs to the pending entry only while its first number is the pending entry's
+    // own: the loop puts a new entry in place when a new head term begins.
+    const long nPending = sn_EntryNumberOf(m_xoPendingEntry->GetdocumentElement());
+    if (m_anPendingEntries.empty() || m_anPendingEntries.front() != nPending) {
+        m_anPendingEntries.assign(1, nPending);
+    }
+}
+
+void CQ_Kernel::v_WritePendingEntry() {
+    if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
+        return;
+    }
+    v_CheckPendingEntries();
+    try {
+        v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
+    } catch (const _com_error&) {
+        if (m_bExportFileFailed) {
+            throw;  // the export file is lost: the run ends with that error
+        }
+        for (long nEntry : m_anPendingEntries) {
+            v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_ERROR, nEntry));
+        }
+    }
+}
 
 BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
     CQ_UString coEntryXml = engine_dom::co_FromBstr(xoEntry->Getxml());
@@ -17,6 +51,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         m_xoPendingEntry->loadXML(engine_dom::bstr_FromString(coEntryXml));
         g_nHomonymNumber = 1;
+        m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
         return TRUE;
     }
 
@@ -50,7 +85,9 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     // answer into the pending document would empty it and lose the whole group.
     MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
     engine_typeset::xo_Root(xoMerged);
+    v_CheckPendingEntries();
     m_xoPendingEntry = xoMerged;
+    m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
     return TRUE;
 }
 

@@ -180,3 +180,38 @@ TEST(HomonymGrouping, AGroupSpanningTwoBatchesIsWrittenOnce) {
                   "Total number of exported entries: 1001");
     }
 }
+
+TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
+    // The text stylesheet refuses the article of "bad", which stands last and is written when
+    // the run ends.
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(
+        folder, co_Source({co_Reading(1, {"apple"}, "fruit"), co_Reading(2, {"bad"}, "first"),
+                           co_Reading(3, {"bad"}, "second")}));
+    CQ_ExportData data;
+    v_SortedCustomExport(data, folder);
+    v_GroupHomonyms(data, FALSE);
+    const CQ_UString text(
+        u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/><xsl:template match=\"/\">"
+        u"<xsl:if test=\"conceptGrp/languageGrp/termGrp/term = 'bad'\">"
+        u"<xsl:message terminate=\"yes\">refused</xsl:message></xsl:if>"
+        u"<xsl:copy-of select=\"conceptGrp\"/></xsl:template></xsl:stylesheet>");
+    data.v_SetTextXSLT(&text);
+
+    EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+    const std::vector<std::string> articles = co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+    ASSERT_EQ(articles.size(), 1u);
+    EXPECT_NE(articles[0].find("<term>apple</term>"), std::string::npos);
+    const std::vector<std::string> log = co_ReadLogLines(folder / "export.log");
+    for (const char* entry : {"2", "3"}) {
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            std::string("Entry ") + entry +
+                                " could not be exported because of an error and was omitted "
+                                "during export."),
+                  log.end())
+            << entry;
+    }
+    EXPECT_EQ(log.back(), "Total number of exported entries: 1");
+}

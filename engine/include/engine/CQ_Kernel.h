@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <basis/CQ_Forum.h>
 #include <basis/CQ_UString.h>
@@ -147,6 +148,12 @@ private:
     BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm);
     void v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
                          const CQ_UString& coHeadTerm);
+    // Writes the pending entry, if there is one. An error drops it, and the log names every
+    // entry that went into it.
+    void v_WritePendingEntry();
+    // The entry number in an entry's concept field; 0 when it has none.
+    static long sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry);
+    void v_CheckPendingEntries();
     BOOL b_IsFirstTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_UString& coHitTerm);
     BOOL b_ReExportSynonym(MSXML2::IXMLDOMDocument2Ptr& xoEntry, long nOption,
                            const CQ_UString& coHitTerm);
@@ -200,7 +207,9 @@ private:
     BOOL m_bNextBatchHere = FALSE;     // script mode: v_EndRun queued the next batch
     BOOL m_bRunEnded = FALSE;          // the end of the run has been written
     BOOL m_bFinishedSpoken = FALSE;    // message 1 has gone out
-    HRESULT m_hrExportFile = S_OK;     // why the export file could not be opened or written
+    // The entry numbers of the readings merged into the pending entry, its own first.
+    std::vector<long> m_anPendingEntries;
+    HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
     // joined by its successor (a worker cannot join itself).

@@ -126,6 +126,25 @@ TEST_F(ExportLog, CustomExportByIndexListsItsEnclosingTexts) {
     EXPECT_EQ(lines[lines.size() - 2], "Total number of terms in selected sort index: 4");
 }
 
+TEST_F(ExportLog, SynonymAndCrossReferenceTextsFollowInTheirOrder) {
+    data.v_SetCheckedButton(291);
+    data.v_SetEncloseSynonyms(TRUE);
+    data.v_SetEncloseCrossRef(TRUE);
+    const CQ_UString texts[] = {CQ_UString(u"{"), CQ_UString(u"}"), CQ_UString(u"see "),
+                                CQ_UString(u"."), CQ_UString(u"<html>")};
+    data.v_SetBeforeEncloseSynonyms(&texts[0]);
+    data.v_SetAfterEncloseSynonyms(&texts[1]);
+    data.v_SetBeforeEncloseCrossRef(&texts[2]);
+    data.v_SetAfterEncloseCrossRef(&texts[3]);
+    data.v_SetHeaderText(&texts[4]);
+
+    EXPECT_EQ(Header(), co_Join(CommonLines(),
+                                {"Sorted by entry number", "Export type: Custom", "",
+                                 "Before the synonyms: {", "After the synonyms: }",
+                                 "Before the cross-reference: see ", "After the cross-reference: .",
+                                 "File header: true", "File footer: false", ""}));
+}
+
 TEST_F(ExportLog, SortPlaceholderIsResolvedBeforeTheHeader) {
     data.v_SetCheckedButton(289);
     const CQ_UString source(u"Source");

@@ -138,6 +138,32 @@ TEST_P(ExportRun, IndexOrderContinuesAfterEachThousandHits) {
     EXPECT_TRUE(b_HasLine(log, "Sorted by index (English)"));
 }
 
+TEST_P(ExportRun, SortIndexWithoutHitsEndsTheRunAtOnce) {
+    // Entries, but none with a term in the sort index: the first index batch is empty.
+    ILxTermbasePtr termbase = xo_MakeTermbase(
+        folder,
+        co_TermbaseSource({Entry{1, {{"German", {"Apfel"}}}}, Entry{2, {{"German", {"Birne"}}}}}));
+    CompleteExport();
+    const CQ_UString language(u"French");
+    const CQ_UString locale(u"FR-FR");
+    data.v_SetSortLang(TRUE, &language, &locale);
+    RecordingProgress progress;
+
+    const RunResult result =
+        run_Export(termbase, data, ScriptMode(), ScriptMode() ? &progress : nullptr);
+
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.messages, (std::vector<unsigned int>{CQ_Kernel::ec_MsgFinished}));
+    EXPECT_EQ(progress.calls, ScriptMode() ? (std::vector<std::pair<LONG, LONG>>{{100, 0}})
+                                           : (std::vector<std::pair<LONG, LONG>>{}));
+    // Both files are finished all the same.
+    EXPECT_EQ(co_ReadUtf16File(folder / "terms.xml"),
+              "<?xml version='1.0' encoding='UTF-16' ?><lxf></lxf>");
+    const auto log = co_ReadLogLines(folder / "export.log");
+    EXPECT_TRUE(b_HasLine(log, "Total number of terms in selected sort index: 0"));
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
+}
+
 TEST_P(ExportRun, EmptyTermbaseOpensNothing) {
     ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource({}));
     CompleteExport();

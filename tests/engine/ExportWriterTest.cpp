@@ -170,15 +170,47 @@ TEST_F(ExportWriter, XmlDeclarationOfAnEntryIsRemovedOnlyInsideTheXmlFrame) {
               co_Bom() + co_Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><e>1</e>"
                                   "<?xml version=\"1.0\" encoding=\"UTF-16\"?><e>2</e>"));
 
-    // XML frame (no text stylesheet): an order transform that declares itself loses the
-    // declaration, whichever way the entry came through the order stage.
+    // XML frame (no text stylesheet): an order transform whose output is no XML ends the order
+    // stage with that output as the entry's text, and the declaration in it is taken out.
     data = CQ_ExportData();
     v_SetFiles(data, folder, "terms.xml");
     data.v_SetCheckedButton(289);
-    const CQ_UString order(declared);
+    const CQ_UString order(
+        co_Stylesheet("method=\"text\"",
+                      "<xsl:text>&lt;?xml version=\"1.0\" encoding=\"UTF-16\"?&gt;entry </xsl:text>"
+                      "<xsl:value-of select=\"concept\"/><xsl:text>;</xsl:text>"));
     data.v_SetOrderXSLT(&order);
-    const std::string written = Run("terms.xml");
-    EXPECT_EQ(written.find(co_Utf16("<?xml version=\"1.0\"")), std::string::npos);
+    EXPECT_EQ(Run("terms.xml"),
+              co_Bom() + co_Utf16(std::string(sc_Declaration) + "<lxf>entry 1;entry 2;</lxf>"));
+}
+
+TEST_F(ExportWriter, StylesheetsGetTheRunsLanguagesAndTheTermbasesLocales) {
+    // The order stylesheet keeps the source language group and the German group the field
+    // tree names; its German locale is made anew from the termbase (DE-DE). The text stylesheet
+    // gets the same renaming, the source placeholder and SOURCE_INDEX.
+    v_SetFiles(data, folder, "list.txt");
+    data.v_SetCheckedButton(290);
+    const CQ_UString tree(
+        u"<Tree><Node Name=\"Concept level\" NodeType=\"1\">"
+        u"<Node Name=\"German\" NodeType=\"2\" Locale=\"XX-XX\"/>"
+        u"<Node Name=\"Source\" NodeType=\"2\"/></Node></Tree>");
+    data.v_SetOrderObject(&tree);
+    const std::string german = "language[@type='German' and @lang='XX-XX']";
+    const CQ_UString order(co_Stylesheet(
+        "method=\"xml\" omit-xml-declaration=\"yes\"",
+        "<conceptGrp><xsl:copy-of select=\"concept | languageGrp[language[@type='Source']] | "
+        "languageGrp[" +
+            german + "]\"/></conceptGrp>"));
+    data.v_SetOrderXSLT(&order);
+    const CQ_UString text(co_Stylesheet(
+        "method=\"text\"",
+        "<xsl:text>SOURCE_INDEX:</xsl:text><xsl:value-of "
+        "select=\"languageGrp[language[@type='Source']]/termGrp/term\"/><xsl:text>/</xsl:text>"
+        "<xsl:value-of select=\"languageGrp[" +
+            german + "]/termGrp/term\"/><xsl:text>;</xsl:text>"));
+    data.v_SetTextXSLT(&text);
+
+    EXPECT_EQ(Run("list.txt"), co_Bom() + co_Utf16("English:Fish/Fisch;English:Chips/;"));
 }
 
 TEST(UnescapeXml, ReplacesThePredefinedReferencesAmpersandLast) {

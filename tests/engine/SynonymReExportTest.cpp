@@ -98,3 +98,40 @@ TEST(SynonymReExport, WithoutTheOptionOnlyTheFirstTermIsExported) {
     // Passed over, not omitted: no log line.
     EXPECT_TRUE(co_OmittedByFilter(co_ReadLogLines(folder / "export.log")).empty());
 }
+
+TEST(SynonymReExport, CrossReferenceEntriesLeaveOutTheOrderStylesheet) {
+    // The order stylesheet marks what it transformed. A cross-reference entry bypasses it; the
+    // whole entry again (option 0) goes through it like the entry's own hit.
+    struct Case {
+        long option;
+        std::vector<bool> ordered;  // per article: alpha's hit, beta's, gamma's
+    };
+    for (const Case& c : {Case{0, {true, true, true}}, Case{1, {true, false, false}}}) {
+        SCOPED_TRACE("option " + std::to_string(c.option));
+        TempFolder folder;
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_Source());
+        CQ_ExportData data;
+        v_SortedCustomExport(data, folder);
+        data.v_SetEncloseSynonyms(TRUE);
+        data.v_SetReExportOption(c.option);
+        const CQ_UString order(
+            u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+            u"<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+            u"<xsl:template match=\"/conceptGrp\"><conceptGrp ordered=\"yes\">"
+            u"<xsl:copy-of select=\"node()\"/></conceptGrp></xsl:template></xsl:stylesheet>");
+        data.v_SetOrderXSLT(&order);
+
+        EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+        const std::vector<std::string> articles =
+            co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+        ASSERT_EQ(articles.size(), c.ordered.size());
+        for (std::size_t i = 0; i < articles.size(); ++i) {
+            EXPECT_EQ(articles[i].rfind("<conceptGrp ordered=\"yes\">", 0) == 0, c.ordered[i])
+                << articles[i];
+        }
+        EXPECT_NE(articles[1].find("<ex-xref Tlink=\"\">alpha</ex-xref>") != std::string::npos,
+                  c.option == 0)
+            << articles[1];
+    }
+}

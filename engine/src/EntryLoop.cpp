@@ -181,10 +181,11 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
                     _com_issue_error(E_POINTER);
                 }
                 if (!b_MergeHomonym(xoRoot, coHitTerm)) {
-                    if (engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
-                        v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
-                    }
+                    // An article that cannot be written is dropped and logged on its own; the
+                    // entry of the new head term still opens the next group.
+                    v_WritePendingEntry();
                     m_xoPendingEntry->loadXML(xoRoot->Getxml());
+                    m_anPendingEntries.assign(1, sn_EntryNumberOf(xoRoot));
                     g_nHomonymNumber = 2;
                 } else {
                     ++g_nHomonymNumber;

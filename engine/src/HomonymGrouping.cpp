@@ -19,20 +19,10 @@ long CQ_Kernel::sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry) {
     return xoConcept ? sn_ReadEntryNumber(xoConcept->Gettext()) : 0;
 }
 
-void CQ_Kernel::v_CheckPendingEntries() {
-    // The list belongs to the pending entry only while its first number is the pending entry's
-    // own: the loop puts a new entry in place when a new head term begins.
-    const long nPending = sn_EntryNumberOf(m_xoPendingEntry->GetdocumentElement());
-    if (m_anPendingEntries.empty() || m_anPendingEntries.front() != nPending) {
-        m_anPendingEntries.assign(1, nPending);
-    }
-}
-
 void CQ_Kernel::v_WritePendingEntry() {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         return;
     }
-    v_CheckPendingEntries();
     try {
         v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
     } catch (const _com_error&) {
@@ -85,7 +75,6 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     // answer into the pending document would empty it and lose the whole group.
     MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
     engine_typeset::xo_Root(xoMerged);
-    v_CheckPendingEntries();
     m_xoPendingEntry = xoMerged;
     m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
     return TRUE;

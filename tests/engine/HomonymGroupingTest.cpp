@@ -187,7 +187,7 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
     TempFolder folder;
     ILxTermbasePtr termbase = xo_MakeTermbase(
         folder, co_Source({co_Reading(1, {"apple"}, "fruit"), co_Reading(2, {"bad"}, "first"),
-                           co_Reading(3, {"bad"}, "second")}));
+                           co_Reading(3, {"bad"}, "second"), co_Reading(4, {"cat"}, "animal")}));
     CQ_ExportData data;
     v_SortedCustomExport(data, folder);
     v_GroupHomonyms(data, FALSE);
@@ -202,8 +202,9 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
     EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
 
     const std::vector<std::string> articles = co_Articles(co_ReadUtf16File(folder / "dict.xml"));
-    ASSERT_EQ(articles.size(), 1u);
+    ASSERT_EQ(articles.size(), 2u);
     EXPECT_NE(articles[0].find("<term>apple</term>"), std::string::npos);
+    EXPECT_NE(articles[1].find("<term>cat</term>"), std::string::npos);
     const std::vector<std::string> log = co_ReadLogLines(folder / "export.log");
     for (const char* entry : {"2", "3"}) {
         EXPECT_NE(std::find(log.begin(), log.end(),
@@ -213,5 +214,5 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
                   log.end())
             << entry;
     }
-    EXPECT_EQ(log.back(), "Total number of exported entries: 1");
+    EXPECT_EQ(log.back(), "Total number of exported entries: 2");
 }

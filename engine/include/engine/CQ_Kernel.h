@@ -153,7 +153,6 @@ private:
     void v_WritePendingEntry();
     // The entry number in an entry's concept field; 0 when it has none.
     static long sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry);
-    void v_CheckPendingEntries();
     BOOL b_IsFirstTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_UString& coHitTerm);
     BOOL b_ReExportSynonym(MSXML2::IXMLDOMDocument2Ptr& xoEntry, long nOption,
                            const CQ_UString& coHitTerm);

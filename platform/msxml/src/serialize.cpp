@@ -149,19 +149,32 @@ std::string document_text(xmlDocPtr doc) {
 
 }  // namespace
 
-std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent) {
+namespace {
+
+// Writes the node into an output buffer and hands its UTF-8 content to read.
+template <class Read>
+auto with_dumped_node(xmlDocPtr doc, xmlNodePtr node, bool indent, Read read) {
     xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
     if (!buffer)
         raise(E_OUTOFMEMORY, "Out of memory.");
+    struct Closer {
+        xmlOutputBufferPtr buffer;
+        ~Closer() { xmlOutputBufferClose(buffer); }
+    } closer{buffer};
     {
         EncodingForWriting encoding(doc);
         xmlNodeDumpOutput(buffer, doc, node, 0, indent ? 1 : 0, "UTF-8");
     }
     xmlOutputBufferFlush(buffer);
-    std::string text(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
-                     xmlOutputBufferGetSize(buffer));
-    xmlOutputBufferClose(buffer);
-    return text;
+    return read(std::string_view(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
+                                 xmlOutputBufferGetSize(buffer)));
+}
+
+}  // namespace
+
+std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent) {
+    return with_dumped_node(doc, node, indent,
+                            [](std::string_view text) { return std::string(text); });
 }
 
 std::string xml_text(xmlDocPtr doc, xmlNodePtr node) {
@@ -187,8 +200,24 @@ std::string xml_text(xmlDocPtr doc, xmlNodePtr node) {
     }
 }
 
+_bstr_t xml_bstr(xmlDocPtr doc, xmlNodePtr node) {
+    const auto convert = [](std::string_view text) { return to_bstr(text); };
+    switch (node->type) {
+        case XML_DOCUMENT_NODE:
+        case XML_HTML_DOCUMENT_NODE:
+        case XML_ATTRIBUTE_NODE:
+            return to_bstr(xml_text(doc, node));
+        case XML_ELEMENT_NODE: {
+            BorrowedDeclarations declarations(node);
+            return with_dumped_node(doc, node, false, convert);
+        }
+        default:
+            return with_dumped_node(doc, node, false, convert);
+    }
+}
+
 _bstr_t NodeBase::xml() {
-    return to_bstr(xml_text(doc(), m_node));
+    return xml_bstr(doc(), m_node);
 }
 
 }  // namespace MSXML2::detail

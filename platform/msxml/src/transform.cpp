@@ -87,11 +87,15 @@ std::string text_output(xmlDocPtr result) {
     return text;
 }
 
-std::string html_output(xmlDocPtr result, bool indent) {
+_bstr_t html_output(xmlDocPtr result, bool indent) {
     htmlSetMetaEncoding(result, reinterpret_cast<const xmlChar*>("UTF-16"));
     xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
     if (!buffer)
         raise(E_OUTOFMEMORY, "Out of memory.");
+    struct Closer {
+        xmlOutputBufferPtr buffer;
+        ~Closer() { xmlOutputBufferClose(buffer); }
+    } closer{buffer};
     if (xmlDtdPtr dtd = result->intSubset) {
         std::string doctype = "<!DOCTYPE ";
         doctype += dtd->name ? reinterpret_cast<const char*>(dtd->name) : "html";
@@ -118,10 +122,10 @@ std::string html_output(xmlDocPtr result, bool indent) {
         htmlNodeDumpFormatOutput(buffer, result, child, "UTF-8", indent ? 1 : 0);
     }
     xmlOutputBufferFlush(buffer);
-    std::string text(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
-                     xmlOutputBufferGetSize(buffer));
-    xmlOutputBufferClose(buffer);
-    return text;
+    // Straight from the output buffer into the BSTR, without a UTF-8 copy in between.
+    return to_bstr(
+        std::string_view(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
+                         xmlOutputBufferGetSize(buffer)));
 }
 
 std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
@@ -148,7 +152,7 @@ std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
     return text;
 }
 
-std::string serialise(xsltStylesheetPtr style, xmlDocPtr result) {
+_bstr_t serialise(xsltStylesheetPtr style, xmlDocPtr result) {
     int indent = -1;
     XSLT_GET_IMPORT_INT(indent, style, indent)
     const std::string method = output_method(style, result);
@@ -157,10 +161,10 @@ std::string serialise(xsltStylesheetPtr style, xmlDocPtr result) {
     if (!result->encoding)
         result->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
     if (method == "text")
-        return text_output(result);
+        return to_bstr(text_output(result));
     if (method == "html")
         return html_output(result, indent == 1);
-    return xml_output(style, result, indent == 1);
+    return to_bstr(xml_output(style, result, indent == 1));
 }
 
 }  // namespace
@@ -222,7 +226,7 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
             description += ": " + reason;
         raise(E_FAIL, description);
     }
-    return to_bstr(serialise(style, result.get()));
+    return serialise(style, result.get());
 }
 
 }  // namespace MSXML2::detail

@@ -48,6 +48,36 @@ TEST(DocumentTest, LoadsTextWhoseDeclarationNamesUtf16) {
     EXPECT_EQ(std::u16string(static_cast<const OLECHAR*>(text)), u"\u65e5\U0001F600");
 }
 
+TEST(DocumentTest, LoadedTextKeepsEveryCharacterWidthAndReplacesUnpairedSurrogates) {
+    // Long ASCII runs around each character, so that bulk-copied runs meet single ones.
+    const std::u16string run = u"abcdefghijklmnopq";
+    struct Case {
+        std::u16string text;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"\u00e9", u"\u00e9"},
+        {u"\u07ff\u0800", u"\u07ff\u0800"},
+        {u"\uffee", u"\uffee"},
+        {u"\U0001F600\U0010FFFD", u"\U0001F600\U0010FFFD"},
+        {std::u16string(1, char16_t{0xD83D}) + u"x", u"\uFFFDx"},               // high alone
+        {u"x" + std::u16string(1, char16_t{0xDE00}), u"x\uFFFD"},               // low alone
+        {std::u16string(1, char16_t{0xD83D}), u"\uFFFD"},                       // high at the end
+        {std::u16string{char16_t{0xDE00}, char16_t{0xD83D}}, u"\uFFFD\uFFFD"},  // reversed
+    };
+    for (const Case& c : cases) {
+        const std::u16string value = run + c.text + run;
+        IXMLDOMDocument2Ptr document = load((u"<r a='" + value + u"'>" + value + u"</r>").c_str());
+        IXMLDOMElementPtr root = document->GetdocumentElement();
+        const std::u16string expected = run + c.expected + run;
+        EXPECT_EQ(std::u16string(static_cast<const OLECHAR*>(root->Gettext())), expected);
+        EXPECT_EQ(std::u16string(static_cast<const OLECHAR*>(_bstr_t(root->getAttribute(u"a")))),
+                  expected);
+        EXPECT_EQ(std::u16string(static_cast<const OLECHAR*>(root->Getxml())),
+                  u"<r a=\"" + expected + u"\">" + expected + u"</r>");
+    }
+}
+
 TEST(DocumentTest, TextThatIsNotWellFormedFailsWithReasonAndEmptiesTheDocument) {
     struct Case {
         const char16_t* text;

@@ -1,8 +1,5 @@
 #include "text.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace MSXML2::detail {
 namespace {
 
@@ -46,102 +43,10 @@ inline char32_t decode(std::string_view text, std::size_t& pos) noexcept {
     return value;
 }
 
-// The number of ASCII bytes at the start of text, eight at a time while it can.
-inline std::size_t ascii_run(const char* text, std::size_t size) noexcept {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        if (word & kHighBits)
-            break;
-    }
-    while (i < size && static_cast<unsigned char>(text[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// The number of ASCII units at the start of text, four at a time while it can.
-inline std::size_t ascii_run16(const char16_t* text, std::size_t size) noexcept {
-    constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        if (word & kHighBits)
-            break;
-    }
-    while (i < size && text[i] < 0x80)
-        ++i;
-    return i;
-}
-
-// The code point at text[pos], advancing pos past it; an unpaired surrogate gives U+FFFD.
-inline char32_t next_code_point(const char16_t* text, std::size_t size, std::size_t& pos) noexcept {
-    const char16_t unit = text[pos++];
-    if (unit < 0xD800 || unit > 0xDFFF)
-        return unit;
-    if (unit <= 0xDBFF && pos < size && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF) {
-        const char16_t low = text[pos++];
-        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
-    }
-    return kReplacement;
-}
-
-inline std::size_t encoded_length(const char16_t* text, std::size_t size,
-                                  std::size_t& pos) noexcept {
-    const char32_t c = next_code_point(text, size, pos);
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-inline char* encode(const char16_t* text, std::size_t size, std::size_t& pos, char* out) noexcept {
-    const char32_t c = next_code_point(text, size, pos);
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string to_utf8(const _bstr_t& text) {
-    // The same conversion as lxcom::to_utf8 (an unpaired surrogate becomes U+FFFD), sized
-    // exactly in a first pass instead of three bytes a unit, with ASCII runs copied in bulk.
-    const std::u16string_view units = view(text);
-    const char16_t* const data = units.data();
-    const std::size_t size = units.size();
-    std::size_t bytes = 0;
-    for (std::size_t pos = 0; pos < size;) {
-        const std::size_t run = ascii_run16(data + pos, size - pos);
-        bytes += run;
-        pos += run;
-        if (pos < size)
-            bytes += encoded_length(data, size, pos);
-    }
-    std::string out(bytes, '\0');
-    char* dest = out.data();
-    for (std::size_t pos = 0; pos < size;) {
-        const std::size_t run = ascii_run16(data + pos, size - pos);
-        for (std::size_t i = 0; i < run; ++i)
-            dest[i] = static_cast<char>(data[pos + i]);
-        dest += run;
-        pos += run;
-        if (pos < size)
-            dest = encode(data, size, pos, dest);
-    }
-    return out;
+    return lxcom::to_utf8(view(text));
 }
 
 std::string bstr_to_utf8(const OLECHAR* text) {
@@ -165,30 +70,24 @@ std::u16string_view view(const _bstr_t& text) noexcept {
 }
 
 _bstr_t to_bstr(std::string_view utf8) {
-    // Serialised entries are mostly ASCII: runs of it are counted and widened in bulk, and only
-    // the other characters go through the decoder.
-    const char* const data = utf8.data();
-    const std::size_t size = utf8.size();
     std::size_t units = 0;
-    for (std::size_t pos = 0; pos < size;) {
-        const std::size_t run = ascii_run(data + pos, size - pos);
-        units += run;
-        pos += run;
-        if (pos < size)
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+            ++units;
+        } else {
             units += decode(utf8, pos) > 0xFFFF ? 2 : 1;
+        }
     }
     BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
     if (!result)
         _com_issue_error(E_OUTOFMEMORY);
     OLECHAR* out = result;
-    for (std::size_t pos = 0; pos < size;) {
-        const std::size_t run = ascii_run(data + pos, size - pos);
-        for (std::size_t i = 0; i < run; ++i)
-            out[i] = static_cast<OLECHAR>(data[pos + i]);
-        out += run;
-        pos += run;
-        if (pos >= size)
-            break;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            *out++ = static_cast<OLECHAR>(utf8[pos++]);
+            continue;
+        }
         const char32_t c = decode(utf8, pos);
         if (c > 0xFFFF) {
             *out++ = static_cast<OLECHAR>(0xD800 + ((c - 0x10000) >> 10));

@@ -8,6 +8,8 @@
 
 #include "IcuText.h"
 
+#include <lxcom/utf.h>
+
 namespace {
 
 using basis_detail::icu_length;
@@ -149,7 +151,7 @@ std::string CQ_Codepage::co_Encode(std::u16string_view text) const {
     switch (m_eCodepage) {
         case ec_Utf8:
         case ec_Detect:
-            return basis_detail::utf16_to_utf8(text);
+            return lxcom::to_utf8(text);
         case ec_Utf16LE:
             return encode_utf16(text, false);
         case ec_Utf16BE:
@@ -181,7 +183,7 @@ CQ_UString CQ_Codepage::co_Decode(std::string_view bytes) const {
     switch (codepage) {
         case ec_Utf8:
         case ec_Detect:
-            return CQ_UString(basis_detail::utf8_to_utf16(bytes));
+            return CQ_UString(lxcom::to_utf16(bytes));
         case ec_Utf16LE:
             return CQ_UString(decode_utf16(bytes, false));
         case ec_Utf16BE:

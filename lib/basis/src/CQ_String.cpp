@@ -10,6 +10,8 @@
 
 #include "IcuText.h"
 
+#include <lxcom/utf.h>
+
 namespace {
 
 // The part [nStart, nStart + nLength) of a text, clipped to it; a negative length means all.
@@ -70,10 +72,9 @@ CQ_String::CQ_String(std::u16string_view text) : m_text(text) {}
 
 CQ_String::CQ_String(std::u16string&& text) noexcept : m_text(std::move(text)) {}
 
-CQ_String::CQ_String(const char* pszUtf8)
-    : m_text(basis_detail::utf8_to_utf16(pszUtf8 ? pszUtf8 : "")) {}
+CQ_String::CQ_String(const char* pszUtf8) : m_text(lxcom::to_utf16(pszUtf8 ? pszUtf8 : "")) {}
 
-CQ_String::CQ_String(std::string_view utf8) : m_text(basis_detail::utf8_to_utf16(utf8)) {}
+CQ_String::CQ_String(std::string_view utf8) : m_text(lxcom::to_utf16(utf8)) {}
 
 CQ_String& CQ_String::operator=(const char16_t* puz) {
     v_Set(puz);
@@ -103,7 +104,7 @@ void CQ_String::v_Set(std::u16string_view text) {
 }
 
 void CQ_String::v_Set(const char* pszUtf8) {
-    m_text = basis_detail::utf8_to_utf16(pszUtf8 ? pszUtf8 : "");
+    m_text = lxcom::to_utf16(pszUtf8 ? pszUtf8 : "");
 }
 
 void CQ_String::v_Set(unsigned int uCodePoint, int nCount) {
@@ -125,7 +126,7 @@ void CQ_String::v_Set(unsigned int uCodePoint, int nCount) {
 }
 
 void CQ_String::v_SetUtf8(std::string_view utf8) {
-    m_text = basis_detail::utf8_to_utf16(utf8);
+    m_text = lxcom::to_utf16(utf8);
 }
 
 char16_t CQ_String::u_GetAt(long nIndex) const noexcept {
@@ -213,7 +214,7 @@ void CQ_String::v_Append(const char16_t* puz, std::size_t nLength) {
 }
 
 void CQ_String::v_AppendUtf8(std::string_view utf8) {
-    m_text.append(basis_detail::utf8_to_utf16(utf8));
+    m_text.append(lxcom::to_utf16(utf8));
 }
 
 long CQ_String::n_Find(std::u16string_view what, long nStart) const noexcept {
@@ -252,7 +253,7 @@ void CQ_String::v_Truncate(long nLength) {
 }
 
 std::string CQ_String::co_GetUtf8() const {
-    return basis_detail::utf16_to_utf8(m_text);
+    return lxcom::to_utf8(m_text);
 }
 
 std::ostream& operator<<(std::ostream& os, const CQ_String& s) {

@@ -7,6 +7,8 @@
 
 #include "IcuText.h"
 
+#include <lxcom/utf.h>
+
 namespace basis_detail {
 
 FormatArg make_format_arg(const CQ_String& s) {
@@ -60,7 +62,7 @@ struct Spec {
 // that byte, so "%c" of 255 gives the byte FF.
 std::u16string text_of(const FormatArg& arg, char16_t) {
     if (arg.kind == FormatArg::Text8) {
-        return basis_detail::utf8_to_utf16(arg.text8);
+        return lxcom::to_utf16(arg.text8);
     }
     return std::u16string(arg.text16);
 }

@@ -3,12 +3,10 @@
 #include <string>
 #include <string_view>
 
-// Conversions between UTF-16 and UTF-8 through ICU, shared by the string classes. Invalid
-// input never fails: lone surrogates and broken byte sequences become U+FFFD.
+// ICU helpers shared by the string and code-page classes. Conversion between UTF-16 and UTF-8
+// is the COM layer's (lxcom::to_utf8, lxcom::to_utf16).
 namespace basis_detail {
 
-std::string utf16_to_utf8(std::u16string_view text);
-std::u16string utf8_to_utf16(std::string_view utf8);
 bool is_valid_utf8(std::string_view bytes);
 // ICU measures lengths in int32_t; longer texts cannot be converted.
 int icu_length(std::size_t n);

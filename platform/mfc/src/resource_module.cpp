@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "utf.h"
+#include <lxcom/utf.h>
 
 namespace lxmfc {
 namespace {
@@ -174,7 +174,7 @@ private:
                                                          ? h - '0'
                                                          : (std::tolower(h) - 'a' + 10));
                         }
-                        text += detail::ToUtf16(piece);
+                        text += lxcom::to_utf16(piece);
                         piece.clear();
                         text += static_cast<char16_t>(value);
                         i += 4;
@@ -184,7 +184,7 @@ private:
                         return Fail(error, std::string("unknown escape \\") + rest[i]);
                 }
             }
-            text += detail::ToUtf16(piece);
+            text += lxcom::to_utf16(piece);
             rest = Trim(rest.substr(i + 1));
         }
         return true;

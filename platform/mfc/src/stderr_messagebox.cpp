@@ -4,12 +4,12 @@
 #include <mutex>
 #include <string>
 
-#include "utf.h"
+#include <lxcom/utf.h>
 
 namespace lxmfc {
 
 int StderrMessageBoxProvider::Show(const MessageBoxRequest& request) {
-    std::string text = detail::ToUtf8(request.text);
+    std::string text = lxcom::to_utf8(request.text);
     if (text.empty() || text.back() != '\n') {
         text += '\n';
     }

@@ -80,28 +80,29 @@ HRESULT DispatchArgs::convert(UINT index, VARTYPE vt, _variant_t& out) const {
     return S_OK;
 }
 
-HRESULT DispatchArgs::get_long(UINT index, LONG& out) const {
+namespace {
+// The argument converted to vt and its value taken from the matching member of the variant.
+template <class T>
+HRESULT get_converted(const DispatchArgs& args, UINT index, VARTYPE vt, T VARIANT::*member,
+                      T& out) {
     _variant_t value;
-    const HRESULT hr = convert(index, VT_I4, value);
+    const HRESULT hr = args.convert(index, vt, value);
     if (SUCCEEDED(hr))
-        out = value.lVal;
+        out = value.*member;
     return hr;
+}
+}  // namespace
+
+HRESULT DispatchArgs::get_long(UINT index, LONG& out) const {
+    return get_converted(*this, index, VT_I4, &VARIANT::lVal, out);
 }
 
 HRESULT DispatchArgs::get_bool(UINT index, VARIANT_BOOL& out) const {
-    _variant_t value;
-    const HRESULT hr = convert(index, VT_BOOL, value);
-    if (SUCCEEDED(hr))
-        out = value.boolVal;
-    return hr;
+    return get_converted(*this, index, VT_BOOL, &VARIANT::boolVal, out);
 }
 
 HRESULT DispatchArgs::get_double(UINT index, double& out) const {
-    _variant_t value;
-    const HRESULT hr = convert(index, VT_R8, value);
-    if (SUCCEEDED(hr))
-        out = value.dblVal;
-    return hr;
+    return get_converted(*this, index, VT_R8, &VARIANT::dblVal, out);
 }
 
 HRESULT DispatchArgs::get_bstr(UINT index, _bstr_t& out) const {

@@ -62,9 +62,10 @@ public:
     // Records the argument at fault for the caller; answers hr.
     HRESULT fail(UINT index, HRESULT hr) const noexcept;
 
-private:
+    // The argument converted to vt (what the typed getters build on).
     HRESULT convert(UINT index, VARTYPE vt, _variant_t& out) const;
 
+private:
     DISPPARAMS* m_params;
     UINT* m_argErr;
     UINT m_count;

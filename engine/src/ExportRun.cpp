@@ -1,7 +1,6 @@
 // The export run: its start, the batches of entry identifiers and the end of the run.
 #include <engine/CQ_Kernel.h>
 
-#include <basis/CQ_StringTools.h>
 #include <definition/CQ_ExportData.h>
 #include <lxutil/CQ_Util.h>
 #include <lxutil/CQ_Variables.h>
@@ -150,7 +149,7 @@ void CQ_Kernel::v_LoadStylesheets() {
     }
     if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
-        CQ_StringTools::sv_ReplaceAll(coTextXslt, CQ_UString(u"SOURCE_INDEX"), m_coSourceLang);
+        CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", m_coSourceLang, coTextXslt);
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
         engine_dom::v_LoadOrRaise(m_xoTextXsl, coTextXslt);
     }

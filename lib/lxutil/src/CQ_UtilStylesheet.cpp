@@ -5,12 +5,18 @@
 #include <lxutil/CQ_Util.h>
 #include <lxutil/CQ_Variables.h>
 
-// Text-level rewriting of stylesheets. The stylesheets come as the DOM writes them: attribute
-// values in double quotes, with "&", "<" and the double quote escaped. The rewriting works on
-// that text directly, so a stylesheet keeps its form and one that does not parse is left to
-// the loader to report.
+#include "StylesheetMarkup.h"
+
+// Text-level rewriting of stylesheets. The stylesheets usually come as the DOM writes them
+// (attribute values in double quotes), but any well-formed text is rewritten soundly. The
+// rewriting works on the text directly, so a stylesheet keeps its form and one that does not
+// parse is left to the loader to report.
 
 namespace {
+
+using lxutil_markup::co_Decode;
+using lxutil_markup::et_Part;
+using lxutil_markup::MarkupPart;
 
 bool b_IsBlank(char16_t u) {
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n';
@@ -30,104 +36,12 @@ bool b_Take(std::u16string_view coText, std::size_t& nPos, std::u16string_view c
     return true;
 }
 
-// The predefined entities and character references of an escaped span; an unknown reference
-// is kept as it stands.
-std::u16string co_DecodeXml(std::u16string_view coRaw) {
-    static constexpr std::pair<std::u16string_view, char16_t> s_aEntities[] = {
-        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
-    std::u16string coOut;
-    for (std::size_t i = 0; i < coRaw.size();) {
-        if (coRaw[i] != u'&') {
-            coOut += coRaw[i++];
-            continue;
-        }
-        bool bDone = false;
-        for (const auto& [coName, u] : s_aEntities) {
-            if (coRaw.substr(i, coName.size()) == coName) {
-                coOut += u;
-                i += coName.size();
-                bDone = true;
-                break;
-            }
-        }
-        if (!bDone && coRaw.substr(i, 2) == u"&#") {
-            const std::size_t nEnd = coRaw.find(u';', i);
-            if (nEnd != std::u16string_view::npos) {
-                const bool bHex = i + 2 < nEnd && (coRaw[i + 2] == u'x' || coRaw[i + 2] == u'X');
-                char32_t uCode = 0;
-                bool bValid = nEnd > i + (bHex ? 3 : 2);
-                for (std::size_t k = i + (bHex ? 3 : 2); bValid && k < nEnd; ++k) {
-                    const char16_t c = coRaw[k];
-                    int nDigit = -1;
-                    if (c >= u'0' && c <= u'9') {
-                        nDigit = c - u'0';
-                    } else if (bHex && c >= u'a' && c <= u'f') {
-                        nDigit = c - u'a' + 10;
-                    } else if (bHex && c >= u'A' && c <= u'F') {
-                        nDigit = c - u'A' + 10;
-                    }
-                    bValid = nDigit >= 0 && uCode < 0x110000;
-                    uCode = uCode * (bHex ? 16 : 10) + static_cast<char32_t>(nDigit);
-                }
-                if (bValid && uCode < 0x110000) {
-                    if (uCode >= 0x10000) {
-                        uCode -= 0x10000;
-                        coOut += static_cast<char16_t>(0xD800 + (uCode >> 10));
-                        coOut += static_cast<char16_t>(0xDC00 + (uCode & 0x3FF));
-                    } else {
-                        coOut += static_cast<char16_t>(uCode);
-                    }
-                    i = nEnd + 1;
-                    bDone = true;
-                }
-            }
-        }
-        if (!bDone) {
-            coOut += coRaw[i++];
-        }
-    }
-    return coOut;
-}
-
-// A text for an attribute value in double quotes.
-std::u16string co_EscapeForAttribute(std::u16string_view coText) {
-    std::u16string coOut;
-    for (const char16_t u : coText) {
-        switch (u) {
-            case u'&':
-                coOut += u"&amp;";
-                break;
-            case u'<':
-                coOut += u"&lt;";
-                break;
-            case u'>':
-                coOut += u"&gt;";
-                break;
-            case u'"':
-                coOut += u"&quot;";
-                break;
-            case u'\t':
-                coOut += u"&#9;";
-                break;
-            case u'\n':
-                coOut += u"&#10;";
-                break;
-            case u'\r':
-                coOut += u"&#13;";
-                break;
-            default:
-                coOut += u;
-        }
-    }
-    return coOut;
-}
-
-// One XPath string literal in escaped text: '...', "..." (raw or as &quot;), or a concat() of
+// One XPath string literal in escaped text: '...', "..." (raw or as entities), or a concat() of
 // such literals, as CQ_Util::sco_XPathLiteral writes them. Moves nPos behind it.
 bool b_ReadLiteral(std::u16string_view coText, std::size_t& nPos, std::u16string& coValue);
 
 bool b_ReadSimpleLiteral(std::u16string_view coText, std::size_t& nPos, std::u16string& coValue) {
-    for (const std::u16string_view coQuote : {u"'", u"\"", u"&quot;"}) {
+    for (const std::u16string_view coQuote : {u"'", u"\"", u"&quot;", u"&apos;"}) {
         std::size_t nStart = nPos;
         if (!b_Take(coText, nStart, coQuote)) {
             continue;
@@ -136,7 +50,7 @@ bool b_ReadSimpleLiteral(std::u16string_view coText, std::size_t& nPos, std::u16
         if (nEnd == std::u16string_view::npos) {
             return false;
         }
-        coValue = co_DecodeXml(coText.substr(nStart, nEnd - nStart));
+        coValue = co_Decode(coText.substr(nStart, nEnd - nStart));
         nPos = nEnd + coQuote.size();
         return true;
     }
@@ -211,10 +125,29 @@ bool b_ReadPredicate(std::u16string_view coText, std::size_t nPos, std::size_t& 
     return true;
 }
 
+// The quote that delimits the attribute value holding nPos; a double quote elsewhere. nPart
+// follows the positions, which only grow.
+char16_t u_DelimiterAt(const std::vector<MarkupPart>& aoParts, std::size_t& nPart,
+                       std::size_t nPos) {
+    while (nPart < aoParts.size() && aoParts[nPart].nEnd <= nPos) {
+        ++nPart;
+    }
+    if (nPart < aoParts.size() && aoParts[nPart].nStart <= nPos &&
+        aoParts[nPart].ePart == et_Part::ec_AttributeValue) {
+        return aoParts[nPart].uDelimiter;
+    }
+    return u'"';
+}
+
 // Makes every language predicate anew for which fnReplace answers a (language, locale) pair.
 template <typename F>
 void v_RewritePredicates(CQ_String& coStylesheet, F fnReplace) {
     const std::u16string_view coText = coStylesheet.vw_Get();
+    if (coText.find(u"language[") == std::u16string_view::npos) {
+        return;
+    }
+    const std::vector<MarkupPart> aoParts = lxutil_markup::vco_Parts(coText);
+    std::size_t nPart = 0;
     std::u16string coOut;
     std::size_t nCopied = 0;
     bool bChanged = false;
@@ -232,8 +165,9 @@ void v_RewritePredicates(CQ_String& coStylesheet, F fnReplace) {
             continue;
         }
         coOut.append(coText.substr(nCopied, nPos - nCopied));
-        coOut += co_EscapeForAttribute(
-            CQ_Variables::sco_LanguagePredicate(oNew->first, oNew->second).vw_Get());
+        coOut += lxutil_markup::co_EscapeForAttribute(
+            CQ_Variables::sco_LanguagePredicate(oNew->first, oNew->second).vw_Get(),
+            u_DelimiterAt(aoParts, nPart, nPos));
         nCopied = nEnd;
         nPos = nEnd;
         bChanged = true;

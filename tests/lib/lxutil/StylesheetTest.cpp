@@ -97,6 +97,101 @@ TEST(ReplaceOther, FindsPredicatesThatAnEarlierRewriteMade) {
         u"craic|");
 }
 
+TEST(ReplaceSourceTarget, KeepsAnAttributeInApostrophesWellFormed) {
+    // A value in apostrophes: a name with an apostrophe must not end it.
+    const CQ_UString coName(u"O'Neil \"dialect\"");
+    CQ_UString coSheet(
+        u"<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'>"
+        u"<xsl:output method='text'/><xsl:template match='/conceptGrp'>"
+        u"<xsl:value-of select='languageGrp[language[@type=&apos;Source&apos;]]/termGrp/term'/>"
+        u"</xsl:template></xsl:stylesheet>");
+    CQ_Util::sv_ReplaceSourceTarget(coName, CQ_UString(), CQ_UString(), CQ_UString(), coSheet);
+    EXPECT_EQ(
+        co_Transform(coSheet,
+                     u"<conceptGrp><languageGrp><language type=\"O'Neil &quot;dialect&quot;\"/>"
+                     u"<termGrp><term>craic</term></termGrp></languageGrp></conceptGrp>"),
+        u"craic");
+}
+
+// Every place a placeholder word can stand in a stylesheet; the output names each place with
+// the value found there.
+const char16_t* const s_cuzPlaceholderSheet =
+    u"<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"
+    u"<!-- comment: SOURCE_INDEX -->"
+    u"<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+    u"<xsl:variable name=\"index\" select=\"'SOURCE_INDEX'\"/>"
+    u"<xsl:template match=\"/\"><r>"
+    u"<v at=\"variable\"><xsl:value-of select=\"$index\"/></v>"
+    u"<v at=\"quoted\"><xsl:value-of select=\"&quot;SOURCE_INDEX&quot;\"/></v>"
+    u"<v at=\"apostrophes\"><xsl:value-of select='\"SOURCE_INDEX\"'/></v>"
+    u"<v at=\"concat\"><xsl:value-of select=\"concat('(', 'SOURCE_INDEX', ')')\"/></v>"
+    u"<v at=\"inside\"><xsl:value-of select=\"'[SOURCE_INDEX|SOURCE_INDEX]'\"/></v>"
+    u"<v at=\"test\"><xsl:if test=\"l[@n = 'SOURCE_INDEX']\">match</xsl:if></v>"
+    u"<v at=\"text\"><xsl:text>SOURCE_INDEX</xsl:text></v>"
+    u"<v at=\"cdata\"><xsl:text><![CDATA[SOURCE_INDEX]]></xsl:text></v>"
+    u"<v at=\"attribute\" v=\"SOURCE_INDEX\"/>"
+    u"<v at=\"template\" v=\"{concat('{', 'SOURCE_INDEX')}\"/>"
+    u"</r></xsl:template></xsl:stylesheet>";
+
+TEST(ReplaceInStylesheet, AnyNameStandsForItselfWhereverThePlaceholderIs) {
+    const char16_t* const apcuzNames[] = {
+        u"English", u"Ga'a", u"say \"hi\"", u"it's \"x\"", u"a < b & c > d", u"x]]>y", u"",
+    };
+    for (const char16_t* pcuzName : apcuzNames) {
+        const std::u16string coName(pcuzName);
+        SCOPED_TRACE(CQ_UString(coName).co_GetUtf8());
+        CQ_UString coSheet(s_cuzPlaceholderSheet);
+        CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", CQ_UString(coName), coSheet);
+        // The comment is left as it is.
+        EXPECT_NE(coSheet.vw_Get().find(u"<!-- comment: SOURCE_INDEX -->"),
+                  std::u16string_view::npos);
+
+        MSXML2::IXMLDOMDocument2Ptr xoSource = MSXML2::CreateDOMDocument();
+        xoSource->Putasync(VARIANT_FALSE);
+        CQ_UString coEntry(u"<l n=\"\"/>");
+        ASSERT_NE(xoSource->loadXML(_bstr_t(coEntry.qcuz_Get())), VARIANT_FALSE);
+        MSXML2::IXMLDOMElementPtr(xoSource->GetdocumentElement())
+            ->setAttribute(_bstr_t(u"n"), _variant_t(_bstr_t(coName.c_str())));
+        MSXML2::IXMLDOMDocument2Ptr xoSheet = xo_Load(coSheet);
+        MSXML2::IXMLDOMDocument2Ptr xoResult =
+            xo_Load(CQ_UString(co_Text(xoSource->transformNode(xoSheet->GetdocumentElement()))));
+        const std::pair<const char16_t*, std::u16string> aExpected[] = {
+            {u"v[@at='variable']", coName},
+            {u"v[@at='quoted']", coName},
+            {u"v[@at='apostrophes']", coName},
+            {u"v[@at='concat']", u"(" + coName + u")"},
+            {u"v[@at='inside']", u"[" + coName + u"|" + coName + u"]"},
+            {u"v[@at='test']", u"match"},
+            {u"v[@at='text']", coName},
+            {u"v[@at='cdata']", coName},
+            {u"v[@at='attribute']/@v", coName},
+            {u"v[@at='template']/@v", u"{" + coName},
+        };
+        for (const auto& [pcuzQuery, coExpected] : aExpected) {
+            MSXML2::IXMLDOMNodePtr xoNode =
+                xoResult->GetdocumentElement()->selectSingleNode(_bstr_t(pcuzQuery));
+            ASSERT_TRUE(xoNode) << CQ_UString(pcuzQuery).co_GetUtf8();
+            EXPECT_EQ(co_Text(xoNode->Gettext()), coExpected) << CQ_UString(pcuzQuery).co_GetUtf8();
+        }
+    }
+}
+
+TEST(ReplaceInStylesheet, PlainNameIsWrittenAsBefore) {
+    // A name that needs no quoting changes nothing but the word itself.
+    CQ_UString coSheet(s_cuzPlaceholderSheet);
+    CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", CQ_UString(u"English"), coSheet);
+    std::u16string coExpected(s_cuzPlaceholderSheet);
+    for (std::size_t nAt = coExpected.find(u"SOURCE_INDEX"); nAt != std::u16string::npos;
+         nAt = coExpected.find(u"SOURCE_INDEX", nAt)) {
+        if (coExpected.compare(nAt - 9, 9, u"comment: ") == 0) {
+            nAt += 12;
+            continue;
+        }
+        coExpected.replace(nAt, 12, u"English");
+    }
+    EXPECT_EQ(coSheet, coExpected);
+}
+
 TEST(AnalyzeXSLT, CodesInLiteralTextsBecomeLineBreaksAndTabs) {
     CQ_UString coSheet(
         u"<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"

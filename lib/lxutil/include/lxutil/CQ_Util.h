@@ -69,11 +69,11 @@ public:
 
     // Stylesheets made from a field tree name a language group by the predicate
     // language[@type='NAME' and @lang='LOCALE'] (or language[@type='NAME'] without a locale) in
-    // their XPath expressions (inside attribute values in double quotes, as the DOM writes
-    // them). This makes every predicate that names the source placeholder anew from the source
-    // language and locale, and likewise for the target; an empty locale leaves the predicate
-    // without its @lang test, an empty language leaves the placeholder's predicates as they are.
-    // The values are written as XPath literals, so any name stays a valid expression.
+    // their XPath expressions (inside attribute values, in double quotes as the DOM writes them
+    // or in apostrophes). This makes every predicate that names the source placeholder anew from
+    // the source language and locale, and likewise for the target; an empty locale leaves the
+    // predicate without its @lang test, an empty language leaves the placeholder's predicates as
+    // they are. The values are written as XPath literals, so any name stays a valid expression.
     static void sv_ReplaceSourceTarget(const CQ_String& coSourceLang,
                                        const CQ_String& coSourceLocale,
                                        const CQ_String& coTargetLang,
@@ -91,6 +91,15 @@ public:
     // Languages without a locale in the list are left as they are.
     static void sv_ReplaceOther(const std::vector<CQ_UString>& vcoLanguages,
                                 const std::vector<CQ_UString>& vcoLocales, CQ_String& coStylesheet);
+
+    // Puts coName in place of every coPlaceholder in a stylesheet's text, written so that any
+    // name keeps the stylesheet well-formed and stands for itself: an XPath string literal of
+    // an attribute value that holds the placeholder is written anew with the name in place (in
+    // its own quote, or as sco_XPathLiteral writes it when the name holds that quote) and
+    // escaped for the attribute's delimiter; elsewhere in an attribute value or in text the name
+    // is escaped as XML, in a CDATA section it stands as it is; comments are left alone.
+    static void sv_ReplaceInStylesheet(std::u16string_view coPlaceholder, const CQ_String& coName,
+                                       CQ_String& coStylesheet);
 
     // The literal texts of a custom-format stylesheet (the content of its xsl:text elements)
     // get the codes of sv_AnalyzeString; the line breaks and tabs are written as character

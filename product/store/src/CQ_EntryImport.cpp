@@ -58,6 +58,19 @@ std::string co_Name(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
+// A conceptGrp below the entry's own: no index reaches its terms, so it is refused, not stored.
+const xmlNode* p_FindNestedEntry(xmlNode* node) {
+    for (xmlNode* child = p_FirstElement(node); child != nullptr; child = p_NextElement(child)) {
+        if (b_IsElement(child, "conceptGrp")) {
+            return child;
+        }
+        if (const xmlNode* nested = p_FindNestedEntry(child)) {
+            return nested;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> co_ParseIdentifier(std::u16string_view text) {
@@ -93,6 +106,10 @@ void CQ_EntryImport::v_Import(xmlNode* original) {
     xmlNode* entry = xmlDocCopyNode(original, doc.get(), 1);
     xmlDocSetRootElement(doc.get(), entry);
 
+    if (const xmlNode* nested = p_FindNestedEntry(entry)) {
+        m_rReader.v_Fail(xmlGetLineNo(nested),
+                         "a <conceptGrp> inside another entry (entries are not nested)");
+    }
     v_RemoveLayout(entry);
     std::int64_t id = n_CheckConcept(entry);
     std::map<std::u16string, long> languagesSeen;

@@ -182,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"filter with an unknown variable in a predicate",
                   "<filter id=\"2\" name=\"Typo\">languageGrp[language/@type = $sorce]</filter>",
                   "5: the filter 'Typo' is not an XPath 1.0 condition"},
+        BadSource{"entry inside an entry",
+                  "<conceptGrp><concept>1</concept><descripGrp>\n"
+                  "<conceptGrp><concept>2</concept></conceptGrp></descripGrp></conceptGrp>",
+                  "6: a <conceptGrp> inside another entry"},
         BadSource{"unexpected element", "<entry/>", "5: unexpected element <entry>"},
         BadSource{"document type",
                   "<!DOCTYPE termbase [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"

@@ -9,8 +9,6 @@
 #include <lxproduct/store/CQ_XmlText.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -98,7 +96,7 @@ CQ_EntryImport::CQ_EntryImport(const CQ_SourceDeclarations& declarations, CQ_Ter
       m_rWriter(writer),
       m_rDefinition(definition),
       m_rReader(reader),
-      m_coSourceFolder(std::move(sourceFolder)) {}
+      m_coMediaSource(sourceFolder) {}
 
 void CQ_EntryImport::v_Import(xmlNode* original) {
     // The entry is worked on as a copy of its own, which keeps the source's line numbers.
@@ -300,27 +298,22 @@ void CQ_EntryImport::v_ImportMedia(xmlNode* node) {
     if (name.empty() || name == "." || name == "..") {
         m_rReader.v_Fail(line, "the media reference '" + reference + "' names no file");
     }
-    std::filesystem::path file = (m_coSourceFolder / reference).lexically_normal();
+    std::string file;
     std::u16string storedName = co_ToUtf16(name);
-    auto known = m_coMedia.find(storedName);
-    if (known != m_coMedia.end()) {
-        if (known->second != file.string()) {
-            m_rReader.v_Fail(line, "two media files have the name '" + name + "': '" +
-                                       known->second + "' and '" + file.string() + "'");
+    try {
+        file = m_coMediaSource.co_Resolve(reference).string();
+        auto known = m_coMedia.find(storedName);
+        if (known != m_coMedia.end()) {
+            if (known->second != file) {
+                m_rReader.v_Fail(line, "two media files have the name '" + name + "': '" +
+                                           known->second + "' and '" + file + "'");
+            }
+        } else {
+            m_rWriter.v_AddMedia(storedName, m_coMediaSource.co_Read(file));
+            m_coMedia.emplace(storedName, file);
         }
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            m_rReader.v_Fail(line, "media file '" + reference + "' not found (looked for '" +
-                                       file.string() + "')");
-        }
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            m_rReader.v_Fail(line, "media file '" + file.string() + "' cannot be read");
-        }
-        m_rWriter.v_AddMedia(storedName, data);
-        m_coMedia.emplace(storedName, file.string());
+    } catch (const CQ_MediaSource::CQ_Refused& refused) {
+        m_rReader.v_Fail(line, refused.what());
     }
     xmlSetProp(node, reinterpret_cast<const xmlChar*>("multimedia"),
                reinterpret_cast<const xmlChar*>(name.c_str()));

@@ -4,6 +4,8 @@
 // source's element with the blank text between its structural elements removed, each language
 // element carrying its index's locale, and each media reference replaced by the media file's name.
 
+#include "CQ_MediaSource.h"
+
 #include <libxml/tree.h>
 
 #include <cstddef>
@@ -45,9 +47,9 @@ private:
     CQ_TermbaseWriter& m_rWriter;
     CQ_DefinitionBuilder& m_rDefinition;
     const CQ_SourceReader& m_rReader;
-    std::filesystem::path m_coSourceFolder;
+    CQ_MediaSource m_coMediaSource;
     std::map<std::int64_t, long> m_coEntryLines;                     // entry number -> line
-    std::map<std::u16string, std::string> m_coMedia;                 // stored name -> source file
+    std::map<std::u16string, std::string> m_coMedia;                 // stored name -> its file
     std::vector<std::pair<std::int64_t, std::u16string>> m_coTerms;  // of the current entry
     std::size_t m_nIndexTerms = 0;
 };

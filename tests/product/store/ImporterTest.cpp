@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace lxproduct {
 namespace {
 
@@ -248,6 +250,67 @@ TEST(Importer, TheBundledSampleImports) {
     ASSERT_EQ(hits.size(), 3u);
     for (const CQ_IndexHit& hit : hits) {
         EXPECT_EQ(hit.co_Term, u"bank");
+    }
+}
+
+}  // namespace
+}  // namespace lxproduct
+
+namespace lxproduct {
+namespace {
+
+// A media reference is read only when it leads, after links, to a regular file in the source
+// file's folder; anything else is refused with the line, and nothing outside is ever stored.
+TEST(Importer, ReadsMediaFilesOnlyFromInsideTheSourceFolder) {
+    TemporaryFolder folder;
+    folder.write("secret.txt", "outside");
+    folder.write("src/img/pic.png", "inside");
+    namespace fs = std::filesystem;
+    fs::create_symlink(folder / "secret.txt", folder / "src/out.png");
+    fs::create_symlink("/proc/self/environ", folder / "src/environ.png");
+    fs::create_symlink("/dev/zero", folder / "src/zero.png");
+    fs::create_symlink("img/pic.png", folder / "src/alias.png");
+    ASSERT_EQ(mkfifo((folder / "src/fifo.png").c_str(), 0600), 0);
+
+    struct Case {
+        const char* reference;
+        const char* message;  // empty: imported
+    };
+    const Case cases[] = {
+        {"/etc/passwd", "the media reference '/etc/passwd' is an absolute path"},
+        {"../secret.txt",
+         "the media reference '../secret.txt' leads outside the source file's "
+         "folder"},
+        {"out.png", "the media reference 'out.png' leads outside the source file's folder"},
+        {"environ.png", "the media reference 'environ.png' leads outside"},
+        {"zero.png", "the media reference 'zero.png' leads outside"},
+        {"fifo.png", "fifo.png' is a FIFO, not a regular file"},
+        {"img", "img' is a folder, not a regular file"},
+        {"alias.png", ""},
+        {"img/../../src/img/pic.png", ""},
+    };
+    for (const Case& c : cases) {
+        std::string source = folder.write(
+            "src/t.xml", std::string("<termbase name=\"T\">\n<conceptGrp><concept>1</concept>\n"
+                                     "<descripGrp><descrip multimedia=\"") +
+                             c.reference + "\"/></descripGrp></conceptGrp></termbase>");
+        std::string target = folder / "t.lxtb";
+        if (*c.message == '\0') {
+            CQ_TermbaseImporter::sco_Import(source, target);
+            CQ_TermbaseStore store(target);
+            std::string name = fs::path(c.reference).filename().string();
+            EXPECT_EQ(store.co_GetMedia(co_ToUtf16(name)),
+                      std::vector<unsigned char>({'i', 'n', 's', 'i', 'd', 'e'}))
+                << c.reference;
+            continue;
+        }
+        try {
+            CQ_TermbaseImporter::sco_Import(source, target);
+            ADD_FAILURE() << c.reference << ": imported";
+        } catch (const CQ_StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(source + ":3: "));
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
     }
 }
 

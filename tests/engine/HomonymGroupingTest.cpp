@@ -145,7 +145,7 @@ TEST(HomonymGrouping, AGroupSpanningTwoBatchesIsWrittenOnce) {
     for (long n = 1; n <= 999; ++n) {
         char term[16];
         std::snprintf(term, sizeof term, "a%05ld", n);
-        groups.push_back(co_Reading(n, {term}, "E" + std::to_string(n)));
+        groups.push_back(co_Reading(n, {term}, std::string("E").append(std::to_string(n))));
     }
     groups.push_back(co_Reading(1000, {"zeta"}, "E1000"));
     groups.push_back(co_Reading(1001, {"zeta"}, "E1001"));

@@ -70,10 +70,12 @@ TEST(SynonymChecks, TermsWithQuotesAreTestedUnderTheirOwnHit) {
     struct Case {
         const char* term;     // as the entry holds it (escaped)
         const char* literal;  // the same text as an XPath literal
+        const char* text;     // the same text as the article shows it
     };
     const Case cases[] = {
-        {"driver's licence", "\"driver's licence\""},
-        {"the &quot;driver's&quot; licence", "concat('the \"driver', \"'\", 's\" licence')"},
+        {"driver's licence", "\"driver's licence\"", "driver's licence"},
+        {"the &quot;driver's&quot; licence", "concat('the \"driver', \"'\", 's\" licence')",
+         "the \"driver's\" licence"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
@@ -84,13 +86,8 @@ TEST(SynonymChecks, TermsWithQuotesAreTestedUnderTheirOwnHit) {
         // entry fails once.
         EXPECT_EQ(run.omitted, (std::vector<long>{9}));
         ASSERT_EQ(run.articles.size(), 1u);
-        std::string term = c.term;
-        for (std::size_t at = term.find("&quot;"); at != std::string::npos;
-             at = term.find("&quot;")) {
-            term.replace(at, 6, "\"");
-        }
         EXPECT_EQ(co_EnglishChildren(run.articles[0]),
-                  (std::vector<std::string>{co_Group(term), sc_L}));
+                  (std::vector<std::string>{co_Group(c.text), sc_L}));
     }
 }
 

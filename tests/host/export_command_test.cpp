@@ -98,7 +98,7 @@ protected:
     }
 
     std::string Example(const char* name) {
-        return "'" + std::string(LX_EXAMPLES) + "/" + name + "'";
+        return std::string("'").append(LX_EXAMPLES).append("/").append(name).append("'");
     }
 
     fs::path m_folder;

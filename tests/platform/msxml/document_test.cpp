@@ -60,8 +60,8 @@ TEST(DocumentTest, LoadedTextKeepsEveryCharacterWidthAndReplacesUnpairedSurrogat
         {u"\u07ff\u0800", u"\u07ff\u0800"},
         {u"\uffee", u"\uffee"},
         {u"\U0001F600\U0010FFFD", u"\U0001F600\U0010FFFD"},
-        {std::u16string(1, char16_t{0xD83D}) + u"x", u"\uFFFDx"},               // high alone
-        {u"x" + std::u16string(1, char16_t{0xDE00}), u"x\uFFFD"},               // low alone
+        {std::u16string{char16_t{0xD83D}, u'x'}, u"\uFFFDx"},                   // high alone
+        {std::u16string{u'x', char16_t{0xDE00}}, u"x\uFFFD"},                   // low alone
         {std::u16string(1, char16_t{0xD83D}), u"\uFFFD"},                       // high at the end
         {std::u16string{char16_t{0xDE00}, char16_t{0xD83D}}, u"\uFFFD\uFFFD"},  // reversed
     };

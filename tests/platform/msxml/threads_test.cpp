@@ -24,7 +24,10 @@ TEST(ThreadsTest, DocumentsOnDifferentThreadsParseSelectAndTransformAtOnce) {
                     u"<xsl:output method='text'/><xsl:template match='/'>"
                     u"<xsl:value-of select='//term'/></xsl:template></xsl:stylesheet>");
                 for (int round = 0; round < kRounds; ++round) {
-                    const std::string term = "t" + std::to_string(t) + "_" + std::to_string(round);
+                    const std::string term = std::string("t")
+                                                 .append(std::to_string(t))
+                                                 .append("_")
+                                                 .append(std::to_string(round));
                     IXMLDOMDocument2Ptr entry = CreateDOMDocument();
                     entry->loadXML(_bstr_t(("<e><term>" + term + "</term></e>").c_str()));
                     if (u8(entry->transformNode(sheet)) != term)

@@ -1,7 +1,10 @@
 # Shared settings for every target of the project.
 
-# Warnings are errors in the project's own code; third-party headers come in as system headers.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# Warnings apply to the project's own code; third-party headers come in as system headers.
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(LX_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 
 if(LX_SANITIZE)
   string(REPLACE "," ";" _lx_sanitizers "${LX_SANITIZE}")

@@ -6,8 +6,6 @@
 #include <resources/module_resources.h>
 #include <resources/resource.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -119,12 +117,15 @@ TEST(ModuleResourcesTest, EveryNamedStringIsInTheTable) {
     }
 }
 
-TEST(ModuleResourcesTest, EnglishLanguageModuleBesideTheModuleIsTheSameTable) {
-    std::ifstream in(LX_ENGLISH_MODULE, std::ios::binary);
-    ASSERT_TRUE(in) << LX_ENGLISH_MODULE;
-    std::ostringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), lxres::co_GetResourceScript());
+TEST(ModuleResourcesTest, EnglishLanguageModuleBesideTheModuleHasTheModulesStrings) {
+    std::string error;
+    const auto english = lxmfc::ResourceModule::LoadFile(LX_ENGLISH_MODULE, &error);
+    ASSERT_TRUE(english) << error;
+    const lxmfc::ResourceModule& own = *lxres::h_GetModuleResources();
+    ASSERT_EQ(english->StringIds(), own.StringIds());
+    for (UINT id : own.StringIds()) {
+        EXPECT_EQ(*english->FindString(id), *own.FindString(id)) << id;
+    }
 }
 
 TEST(ModuleResourcesTest, RegistryScriptRegistersTheClassApartmentThreaded) {

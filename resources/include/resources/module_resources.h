@@ -10,7 +10,7 @@ namespace lxres {
 
 // The module's own resource module, parsed once from the embedded script. Never null.
 HINSTANCE h_GetModuleResources();
-// The source text of that script (the English UI-language module ships the same text).
+// The source text of that script.
 std::string_view co_GetResourceScript();
 // The registry script of resource `id` (UTF-8, registrar syntax); empty for an unknown id.
 std::string_view co_GetRegistryScript(UINT id);

@@ -69,7 +69,7 @@ void CQ_Kernel::v_RunBatch() {
     const long nNodes = xoNodes->Getlength();
     for (long i = 0; i < nNodes; ++i) {
         v_HoldAtEntryBoundary();
-        if (g_bCancel) {
+        if (m_coRun.g_bCancel) {
             break;
         }
         v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, xoEntryClasses,
@@ -96,7 +96,7 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
     // leaving the host without progress events and without a way to cancel.
     const bool bCall = nStep == 0 || nProcessed % nStep == 0;
     if (bCall && !m_pEventProcessor->vb_OnProgress(nPercent, 0)) {
-        g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
+        m_coRun.g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
     }
 }
 
@@ -186,9 +186,9 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
                     v_WritePendingEntry();
                     m_xoPendingEntry->loadXML(xoRoot->Getxml());
                     m_anPendingEntries.assign(1, sn_EntryNumberOf(xoRoot));
-                    g_nHomonymNumber = 2;
+                    m_coRun.g_nHomonymNumber = 2;
                 } else {
-                    ++g_nHomonymNumber;
+                    ++m_coRun.g_nHomonymNumber;
                 }
                 return;
             }

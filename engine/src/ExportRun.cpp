@@ -46,7 +46,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_nCount = m_xoTermbase->GetEntryCount(m_bstrTermbaseName);
     m_nTotal = m_nCount;
     m_nLastConceptId = 0;
-    g_bCancel = FALSE;
+    m_coRun.g_bCancel = FALSE;
 
     if (m_nCount == 0) {
         if (!m_bScriptMode) {
@@ -200,7 +200,7 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
     // no message and starts no batch.
     v_HoldAtEntryBoundary();
 
-    if (!g_bCancel && sn_CidCount(m_xoIdList) > 0) {
+    if (!m_coRun.g_bCancel && sn_CidCount(m_xoIdList) > 0) {
         if (b_IsIndexOrder()) {
             m_coLastTerm =
                 co_GetIndexBatch(m_coSortLang, m_coLastTerm, xoTermbase, m_bstrTermbaseName);
@@ -252,9 +252,9 @@ BOOL CQ_Kernel::b_ReleaseWorkerIdentity() {
     // the run with message 2.
     std::unique_lock lock(m_mtxHold);
     m_cvHold.wait(lock, [this] { return !m_bHold; });
-    g_nThreadId = 0;
-    g_pThread = nullptr;
-    return g_bCancel.load();
+    m_coRun.g_nThreadId = 0;
+    m_coRun.g_pThread = nullptr;
+    return m_coRun.g_bCancel.load();
 }
 
 void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {

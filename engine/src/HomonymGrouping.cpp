@@ -40,7 +40,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
 
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         m_xoPendingEntry->loadXML(engine_dom::bstr_FromString(coEntryXml));
-        g_nHomonymNumber = 1;
+        m_coRun.g_nHomonymNumber = 1;
         m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
         return TRUE;
     }
@@ -60,8 +60,8 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
 
     CQ_UString coPendingXml = engine_dom::co_FromBstr(m_xoPendingEntry->Getxml());
     if (m_pExportData->b_GetHomonyms()) {
-        v_NumberHomonym(coEntryXml, g_nHomonymNumber, coLanguage, coHeadTerm);
-        if (g_nHomonymNumber == 2) {
+        v_NumberHomonym(coEntryXml, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
+        if (m_coRun.g_nHomonymNumber == 2) {
             // The group's first reading gets its number when the second one arrives.
             v_NumberHomonym(coPendingXml, 1, coLanguage, coHeadTerm);
         }

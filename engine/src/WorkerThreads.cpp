@@ -85,8 +85,8 @@ void CQ_Kernel::v_StartThread() {
         m_pCurrentWorker = pWorker;
     }
     pEnded.reset();
-    g_pThread = pStarted;
-    g_nThreadId = pStarted->n_GetThreadId();
+    m_coRun.g_pThread = pStarted;
+    m_coRun.g_nThreadId = pStarted->n_GetThreadId();
     pStarted->v_Resume();
 }
 
@@ -125,7 +125,7 @@ void CQ_Kernel::v_HoldAtEntryBoundary() {
 BOOL CQ_Kernel::b_AskCancel() {
     {
         std::lock_guard lock(m_mtxHold);
-        if (g_nThreadId == 0) {
+        if (m_coRun.g_nThreadId == 0) {
             return TRUE;
         }
         m_bHold = true;
@@ -135,7 +135,7 @@ BOOL CQ_Kernel::b_AskCancel() {
     {
         std::lock_guard lock(m_mtxHold);
         if (nAnswer == IDYES) {
-            g_bCancel = TRUE;
+            m_coRun.g_bCancel = TRUE;
         }
         m_bHold = false;
     }

@@ -6,52 +6,24 @@
 #include <lxcom/com.h>
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxTermbase.h>
-#include <lxproduct/store/CQ_TermbaseImporter.h>
 #include <lxwizard/CQ_PageHandler.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "event_test_support.h"
 #include "module_test_support.h"
+#include "script_run_support.h"
 
 namespace {
 
 using namespace component_test;
 namespace fs = std::filesystem;
 
-std::string ReadUtf16(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string raw = bytes.str();
-    std::u16string text;
-    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {  // after the byte-order mark
-        text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
-                                      (static_cast<unsigned char>(raw[i + 1]) << 8));
-    }
-    return lxcom::to_utf8(text);
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 class ScriptRunTest : public TempRegistry {
 protected:
     void SetUp() override {
         TempRegistry::SetUp();
-        void* product = dlopen(LX_PRODUCT_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(product, nullptr) << dlerror();
-        auto registerProduct = reinterpret_cast<HRESULT (*)()>(dlsym(product, "DllRegisterServer"));
-        ASSERT_EQ(registerProduct(), S_OK);
+        v_RegisterProduct();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         m_export = xo_CreateExport();
         ASSERT_TRUE(m_export);
@@ -69,38 +41,12 @@ protected:
 
     // A termbase of `entries` entries numbered from 1, each with one English term.
     void MakeTermbase(int entries) {
-        std::ostringstream source;
-        source << "<termbase name=\"Script run\"><index name=\"English\" locale=\"EN-US\"/>"
-               << "<entryClass id=\"1\" name=\"General\"/>\n";
-        for (int i = 1; i <= entries; ++i) {
-            source << "<conceptGrp><concept>" << i << "</concept>"
-                   << "<system type=\"entryClass\">1</system><languageGrp>"
-                   << "<language type=\"English\" lang=\"EN-US\"/><termGrp><term>term" << i
-                   << "</term></termGrp></languageGrp></conceptGrp>\n";
-        }
-        source << "</termbase>\n";
-        const fs::path sourcePath = m_folder / "source.xml";
-        std::ofstream(sourcePath) << source.str();
-        lxproduct::CQ_TermbaseImporter::sco_Import(sourcePath.string(),
-                                                   (m_folder / "tb.lxtb").string());
-        ILxTermbaseFilePtr file;
-        ASSERT_EQ(file.CreateInstance(lxcom::uuidof<LxTermbase>()), S_OK);
-        file->Open(_bstr_t(lxcom::to_utf16((m_folder / "tb.lxtb").string()).c_str()));
-        m_termbaseName = file->GetName();
-        m_termbase = file;
+        m_termbase = xo_OpenTermbase(co_MakeTermbase(m_folder, entries), m_termbaseName);
     }
 
     // A complete export into the test's folder.
     _bstr_t CompleteDefinition() {
-        auto* data = new CQ_ExportData();
-        const CQ_UString output((m_folder / "out.xml").string());
-        const CQ_UString log((m_folder / "out.log").string());
-        data->v_SetOutput(&output);
-        data->v_SetLog(&log);
-        data->v_SetCheckedButton(CQ_ExportData::snc_TypeComplete);
-        CQ_PageHandler handler;
-        handler.v_SetPageData(data);
-        return handler.xo_SaveData2XML()->Getxml();
+        return co_CompleteDefinition(m_folder / "out.xml", m_folder / "out.log");
     }
 
     lxcom::ComPtr<RecordingSink> Advise() {
@@ -123,7 +69,9 @@ protected:
         return m_export->ShowWizard();
     }
 
-    std::size_t ExportedEntries() { return Count(ReadUtf16(m_folder / "out.xml"), "<conceptGrp"); }
+    std::size_t ExportedEntries() {
+        return n_Count(co_ReadUtf16(m_folder / "out.xml"), "<conceptGrp");
+    }
 
     ILxExportPtr m_export;
     IConnectionPointPtr m_point;
@@ -136,7 +84,7 @@ TEST_F(ScriptRunTest, RunWithoutSinksExportsEverythingAndAnswersFalse) {
     MakeTermbase(30);
     EXPECT_EQ(Run(), S_FALSE);
     EXPECT_EQ(ExportedEntries(), 30u);
-    const std::string log = ReadUtf16(m_folder / "out.log");
+    const std::string log = co_ReadUtf16(m_folder / "out.log");
     // The script-mode log shows no definition name, whatever the host set.
     EXPECT_NE(log.find("Export definition: \r\n"), std::string::npos);
     EXPECT_NE(log.find("Total number of exported entries: 30"), std::string::npos);
@@ -174,9 +122,9 @@ TEST_F(ScriptRunTest, CancelStopsOnlyWithVariantTrue) {
     const std::size_t exported = ExportedEntries();
     EXPECT_LT(exported, 250u);
     // A cancelled run still ends its file and its log.
-    const std::string file = ReadUtf16(m_folder / "out.xml");
+    const std::string file = co_ReadUtf16(m_folder / "out.xml");
     EXPECT_TRUE(file.ends_with("</lxf>")) << file.substr(file.size() > 40 ? file.size() - 40 : 0);
-    EXPECT_NE(ReadUtf16(m_folder / "out.log")
+    EXPECT_NE(co_ReadUtf16(m_folder / "out.log")
                   .find("Total number of exported entries: " + std::to_string(exported)),
               std::string::npos);
 }

@@ -198,6 +198,7 @@ private:
     CQ_LxComEventProcessor* m_pEventProcessor;
 
     // Run state beyond the data model.
+    CQ_RunGlobals m_coRun;    // cancel flag, current worker, homonym number of this run
     BOOL m_bXmlFrame = TRUE;  // the definition has no text stylesheet
     BOOL m_bOrderXslLoaded = FALSE;
     BOOL m_bTextXslLoaded = FALSE;

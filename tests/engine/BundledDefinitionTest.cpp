@@ -47,7 +47,7 @@ std::vector<Entry> co_DictionaryEntries() {
 std::string co_ExportWithSourceName(const std::string& source, std::vector<std::string>& log) {
     TempFolder folder;
     std::string termbaseSource = co_TermbaseSource(co_DictionaryEntries());
-    const std::string quoted = "\"" + co_EscapeAttribute(source) + "\"";
+    const std::string quoted = std::string("\"").append(co_EscapeAttribute(source)).append("\"");
     for (std::size_t at = termbaseSource.find("\"English\""); at != std::string::npos;
          at = termbaseSource.find("\"English\"", at + quoted.size())) {
         termbaseSource.replace(at, 9, quoted);

@@ -1,5 +1,6 @@
 // lxexport import SOURCE.xml TERMBASE: makes a termbase file from its XML source form.
 
+#include "CQ_StopSignals.h"
 #include "CQ_Subcommand.h"
 
 #include <lxproduct/store/CQ_TermbaseImporter.h>
@@ -14,13 +15,20 @@ int n_RunImport(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "usage: lxexport import SOURCE.xml TERMBASE\n");
         return g_nExitUsage;
     }
+    // Stopped by a signal, the import removes its temporary file and leaves the target alone.
+    CQ_StopSignals signals;
     try {
-        lxproduct::CQ_ImportSummary summary =
-            lxproduct::CQ_TermbaseImporter::sco_Import(arguments[0], arguments[1]);
+        lxproduct::CQ_ImportSummary summary = lxproduct::CQ_TermbaseImporter::sco_Import(
+            arguments[0], arguments[1], [&] { return signals.n_Received() != 0; });
         std::printf("%s: %zu entries, %zu indexes, %zu index terms, %zu media files\n",
                     arguments[1].c_str(), summary.n_Entries, summary.n_Indexes,
                     summary.n_IndexTerms, summary.n_MediaFiles);
         return g_nExitSuccess;
+    } catch (const lxproduct::CQ_ImportStopped& e) {
+        int signal = signals.n_Received();
+        std::fprintf(stderr, "lxexport import: %s: %s\n", CQ_StopSignals::spsz_Name(signal),
+                     e.what());
+        return 128 + signal;
     } catch (const std::exception& e) {  // CQ_StoreError, or a file system error
         std::fprintf(stderr, "lxexport import: %s\n", e.what());
     }

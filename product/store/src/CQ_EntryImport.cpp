@@ -98,6 +98,14 @@ CQ_EntryImport::CQ_EntryImport(const CQ_SourceDeclarations& declarations, CQ_Ter
       m_rReader(reader),
       m_coMediaSource(sourceFolder) {}
 
+std::vector<std::string> CQ_EntryImport::co_MediaFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [name, file] : m_coMedia) {
+        files.push_back(file);
+    }
+    return files;
+}
+
 void CQ_EntryImport::v_Import(xmlNode* original) {
     // The entry is worked on as a copy of its own, which keeps the source's line numbers.
     CQ_XmlDocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));

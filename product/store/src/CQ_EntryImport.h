@@ -34,6 +34,8 @@ public:
     std::size_t n_Entries() const { return m_coEntryLines.size(); }
     std::size_t n_IndexTerms() const { return m_nIndexTerms; }
     std::size_t n_MediaFiles() const { return m_coMedia.size(); }
+    // The media files read, with their links resolved.
+    std::vector<std::string> co_MediaFiles() const;
 
 private:
     void v_RemoveLayout(xmlNode* node);

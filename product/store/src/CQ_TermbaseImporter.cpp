@@ -4,6 +4,7 @@
 #include "CQ_EntryImport.h"
 #include "CQ_SourceDeclarations.h"
 #include "CQ_SourceReader.h"
+#include "CQ_TemporaryTermbase.h"
 
 #include <lxproduct/store/CQ_IndexCollator.h>
 #include <lxproduct/store/CQ_StoreError.h>
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -72,7 +72,8 @@ bool sb_IsCondition(std::u16string_view expression) {
 // The first pass: the declarations, wherever they stand; entries are only stepped over, but the
 // whole file is parsed, so a malformed file is refused before anything is written.
 void v_ReadDeclarations(CQ_SourceReader& reader, CQ_SourceDeclarations& declarations,
-                        std::vector<CQ_Filter>& filters, std::u16string& name) {
+                        std::vector<CQ_Filter>& filters, std::u16string& name,
+                        const std::function<void()>& checkStop) {
     xmlNode* root = reader.p_ReadRoot();
     long rootLine = xmlGetLineNo(root);
     name = co_Trimmed(co_Attribute(root, "name"));
@@ -83,6 +84,7 @@ void v_ReadDeclarations(CQ_SourceReader& reader, CQ_SourceDeclarations& declarat
     std::map<std::int64_t, long> classLines;
     for (std::string element = reader.co_NextTopLevel(); !element.empty();
          element = reader.co_NextTopLevel()) {
+        checkStop();
         long line = reader.n_Line();
         if (element == "conceptGrp") {
             continue;
@@ -143,39 +145,49 @@ void v_ReadDeclarations(CQ_SourceReader& reader, CQ_SourceDeclarations& declarat
     }
 }
 
-// A file name beside the target that no other import uses at the same time.
-std::string co_MakeTemporaryFile(const std::string& termbasePath) {
-    std::string pattern = termbasePath + ".importing-XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        throw CQ_StoreError("cannot create a file beside '" + termbasePath + "'");
+bool sb_IsSameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The termbase takes the place of the target: that must not be a file the import reads.
+void v_RefuseInputAsTarget(const std::string& input, const char* what,
+                           const std::string& termbasePath) {
+    if (sb_IsSameFile(input, termbasePath)) {
+        throw CQ_StoreError("the termbase '" + termbasePath + "' would replace " + what + " '" +
+                            input + "' (they are the same file); give the termbase another name");
     }
-    // mkstemp makes the file private; a termbase gets the permissions of any new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    return pattern;
 }
 
 }  // namespace
 
 CQ_ImportSummary CQ_TermbaseImporter::sco_Import(const std::string& sourcePath,
-                                                 const std::string& termbasePath) {
+                                                 const std::string& termbasePath,
+                                                 const std::function<bool()>& stop) {
+    auto checkStop = [&] {
+        if (stop && stop()) {
+            throw CQ_ImportStopped("the import of '" + sourcePath + "' was stopped; '" +
+                                   termbasePath + "' was not written");
+        }
+    };
+    v_RefuseInputAsTarget(sourcePath, "its source", termbasePath);
     CQ_SourceDeclarations declarations;
     std::vector<CQ_Filter> filters;
     std::u16string name;
     {
         CQ_SourceReader reader(sourcePath);
-        v_ReadDeclarations(reader, declarations, filters, name);
+        v_ReadDeclarations(reader, declarations, filters, name, checkStop);
     }
 
-    std::string temporary = co_MakeTemporaryFile(termbasePath);
+    CQ_TemporaryTermbase temporary(termbasePath);
     CQ_ImportSummary summary;
     try {
         CQ_DefinitionBuilder definition;
+        std::vector<std::string> mediaFiles;
         {
-            CQ_TermbaseWriter writer(temporary);
+            CQ_TermbaseWriter writer(temporary.co_Path());
             writer.v_SetName(name);
             for (CQ_SourceIndex& index : declarations.co_Indexes) {
                 index.n_StoreId = writer.n_AddIndex(index.co_Name, index.co_Locale);
@@ -195,6 +207,7 @@ CQ_ImportSummary CQ_TermbaseImporter::sco_Import(const std::string& sourcePath,
             CQ_EntryImport entries(declarations, writer, definition, reader, folder);
             for (std::string element = reader.co_NextTopLevel(); !element.empty();
                  element = reader.co_NextTopLevel()) {
+                checkStop();
                 if (element == "conceptGrp") {
                     entries.v_Import(reader.p_Expand());
                 }
@@ -203,15 +216,16 @@ CQ_ImportSummary CQ_TermbaseImporter::sco_Import(const std::string& sourcePath,
             writer.v_Commit();
             summary = {entries.n_Entries(), declarations.co_Indexes.size(), entries.n_IndexTerms(),
                        entries.n_MediaFiles()};
+            mediaFiles = entries.co_MediaFiles();
         }
-        std::filesystem::rename(temporary, termbasePath);
+        for (const std::string& file : mediaFiles) {
+            v_RefuseInputAsTarget(file, "its media file", termbasePath);
+        }
+        checkStop();
+        temporary.v_PutInPlace();
     } catch (const std::filesystem::filesystem_error& e) {
-        std::remove(temporary.c_str());
         throw CQ_StoreError("cannot write the termbase '" + termbasePath +
                             "': " + e.code().message());
-    } catch (...) {
-        std::remove(temporary.c_str());
-        throw;
     }
     return summary;
 }

@@ -11,9 +11,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace lxproduct {
 namespace {
@@ -312,6 +318,101 @@ TEST(Importer, ReadsMediaFilesOnlyFromInsideTheSourceFolder) {
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
     }
+}
+
+}  // namespace
+}  // namespace lxproduct
+
+namespace lxproduct {
+namespace {
+
+std::string co_FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> co_Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        names.push_back(item.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The termbase takes the target's place, so a target that is a file the import reads would be
+// destroyed: it is refused however its path is spelt.
+TEST(Importer, RefusesATargetThatIsItsOwnInput) {
+    TemporaryFolder folder;
+    namespace fs = std::filesystem;
+    folder.write("src/pic.png", "picture");
+    const std::string text =
+        "<termbase name=\"T\"><conceptGrp><concept>1</concept><descripGrp>"
+        "<descrip multimedia=\"pic.png\"/></descripGrp></conceptGrp>"
+        "</termbase>";
+    std::string source = folder.write("src/a.xml", text);
+    fs::create_symlink("a.xml", folder / "src/link.xml");
+    fs::create_hard_link(source, folder / "src/hard.xml");
+    fs::create_directories(folder / "other");
+    const std::vector<std::string> before = co_Names(folder / "src");
+
+    for (const std::string& target :
+         {source, folder / "src/./a.xml", folder / "other/../src/a.xml", folder / "src/link.xml",
+          folder / "src/hard.xml", folder / "src/pic.png"}) {
+        try {
+            CQ_TermbaseImporter::sco_Import(source, target);
+            ADD_FAILURE() << target << ": imported";
+        } catch (const CQ_StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("(they are the same file)")) << target;
+        }
+        EXPECT_EQ(co_FileText(source), text) << target;
+        EXPECT_EQ(co_FileText(folder / "src/pic.png"), "picture") << target;
+        EXPECT_EQ(co_Names(folder / "src"), before) << target;
+    }
+}
+
+TEST(Importer, AStoppedImportLeavesTheTargetAsItWas) {
+    TemporaryFolder folder;
+    std::string target = folder.write("t.lxtb", "old termbase");
+    std::string source =
+        folder.write("t.xml",
+                     "<termbase name=\"T\"><conceptGrp><concept>1</concept></conceptGrp>"
+                     "<conceptGrp><concept>2</concept></conceptGrp></termbase>");
+    // Asked before each element of each pass: stop in the first pass, during the entries of
+    // the second and just before the file would take the target's place.
+    for (int stopAt : {1, 4, 5}) {
+        int asked = 0;
+        EXPECT_THROW(
+            CQ_TermbaseImporter::sco_Import(source, target, [&] { return ++asked >= stopAt; }),
+            CQ_ImportStopped)
+            << stopAt;
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(co_FileText(target), "old termbase");
+        EXPECT_EQ(co_Names(folder.path()), (std::vector<std::string>{"t.lxtb", "t.xml"}));
+    }
+}
+
+// A killed import leaves its temporary file; the next import of the target removes it, but
+// never a file that a running import holds or one that is not clearly such a file.
+TEST(Importer, RemovesTheTemporaryFilesThatKilledImportsLeft) {
+    TemporaryFolder folder;
+    folder.write("t.lxtb.importing-Ab12Cd", "killed import");
+    folder.write("t.lxtb.importing-abc", "not of the form");
+    folder.write("u.lxtb.importing-Ab12Cd", "another target's");
+    std::string running = folder.write("t.lxtb.importing-Run123", "running import");
+    std::string outside = folder.write("outside", "keep");
+    std::filesystem::create_symlink(outside, folder / "t.lxtb.importing-Lnk123");
+    int held = open(running.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    CQ_TermbaseImporter::sco_Import(folder.write("t.xml", "<termbase name=\"T\"/>"),
+                                    folder / "t.lxtb");
+    close(held);
+    EXPECT_EQ(co_Names(folder.path()),
+              (std::vector<std::string>{"outside", "t.lxtb", "t.lxtb.importing-Lnk123",
+                                        "t.lxtb.importing-Run123", "t.lxtb.importing-abc", "t.xml",
+                                        "u.lxtb.importing-Ab12Cd"}));
+    EXPECT_EQ(co_FileText(outside), "keep");
 }
 
 }  // namespace

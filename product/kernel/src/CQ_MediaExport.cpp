@@ -77,6 +77,17 @@ void v_WriteFile(const std::filesystem::path& folder, const std::string& name,
     }
 }
 
+// Makes the media folder when the first file goes into it, so that a run whose entries write no
+// media file leaves no empty folder beside the export file.
+void v_MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw CQ_KernelError(et_Kind::ec_Failure, "cannot make the media folder '" +
+                                                      folder.string() + "': " + error.message());
+    }
+}
+
 }  // namespace
 
 std::string co_MediaFileName(std::string_view reference) {
@@ -107,12 +118,6 @@ std::u16string co_ExportMedia(std::u16string_view entryXml, std::u16string_view 
     }
 
     std::filesystem::path folder(co_ToUtf8(mediaFolder));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        throw CQ_KernelError(et_Kind::ec_Failure, "cannot make the media folder '" +
-                                                      folder.string() + "': " + error.message());
-    }
     std::string folderName = folder.lexically_normal().filename().string();
     if (folderName.empty()) {
         folderName = folder.lexically_normal().parent_path().filename().string();
@@ -130,6 +135,7 @@ std::u16string co_ExportMedia(std::u16string_view entryXml, std::u16string_view 
             throw CQ_KernelError(et_Kind::ec_InvalidArgument,
                                  "the termbase holds no media file '" + name + "'");
         }
+        v_MakeFolder(folder);
         v_WriteFile(folder, name, *data);
         std::string path = folderName.empty() ? name : folderName + "/" + name;
         if (!sb_HasElementChildren(node)) {

@@ -81,6 +81,8 @@ TEST_F(MediaExport, LeavesAnEntryWithoutMediaAloneAndRefusesUnknownFiles) {
             u"<conceptGrp><d multimedia=\"" + std::u16string(reference) + u"\"/></conceptGrp>";
         EXPECT_THROW(co_Export(entry), CQ_KernelError) << std::string(reference, reference + 2);
     }
+    // The folder is made for a file that is written, not for a reference alone.
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out"));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // rules.
 #include <engine/CQ_Kernel.h>
 
-#include <basis/CQ_CString.h>
+#include <string>
+
 #include <basis/CQ_ErrorManager.h>
 #include <definition/CQ_ExportData.h>
 #include <lxutil/CQ_Util.h>
@@ -23,6 +24,12 @@ constexpr std::u16string_view svc_EntryDeclaration = u"<?xml version=\"1.0\" enc
 
 BOOL CQ_Kernel::b_IsRtfMode() const {
     return m_coExtension == u".rtf" && m_pExportData->i_GetCheckedButton() == 290;
+}
+
+// RTF mode writes RTF only when a text stylesheet makes it: without one the file holds the
+// entries' XML under a declaration that says UTF-16, and is written so.
+BOOL CQ_Kernel::b_WritesRtfText() const {
+    return b_IsRtfMode() && !m_bXmlFrame;
 }
 
 BOOL CQ_Kernel::b_IsMarkupMode() const {
@@ -57,7 +64,7 @@ void CQ_Kernel::v_OpenExportFile() {
     m_bExportFileOpened = TRUE;
 
     try {
-        if (!b_IsRtfMode()) {
+        if (!b_WritesRtfText()) {
             static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
             v_WriteBytes(sac_ByteOrderMark, sizeof sac_ByteOrderMark);
         }
@@ -102,9 +109,14 @@ void CQ_Kernel::v_WriteText(const CQ_String& coText) {
     if (coText.b_IsEmpty()) {
         return;
     }
-    if (b_IsRtfMode()) {
-        const CQ_CString coNarrow(coText);
-        v_WriteBytes(coNarrow.pcz_GetBytes(), static_cast<std::size_t>(coNarrow.vn_GetLength()));
+    if (b_WritesRtfText()) {
+        // Every character outside 7 bits as RTF's Unicode escape, so no code page decides
+        // what survives; what remains is one byte per character.
+        CQ_UString coSeven;
+        CQ_Util::sv_ConvertBstrToANSI7(coText, coSeven);
+        const std::u16string_view svSeven = coSeven.vw_Get();
+        const std::string coBytes(svSeven.begin(), svSeven.end());
+        v_WriteBytes(coBytes.data(), coBytes.size());
     } else {
         // UTF-16 little-endian: the code units as they are on this platform.
         v_WriteBytes(coText.qcuz_Get(), static_cast<std::size_t>(coText.vn_GetLength()) * 2);
@@ -130,7 +142,9 @@ void CQ_Kernel::v_RaiseExportFileError(HRESULT hr) {
 void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
     MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
     xoEntry->Putasync(VARIANT_FALSE);
-    xoEntry->loadXML(bstrEntryXml);
+    if (xoEntry->loadXML(bstrEntryXml) != VARIANT_TRUE) {
+        _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
+    }
     v_WriteEntryDocument(bSkipOrder, xoEntry, &bstrEntryXml);
 }
 
@@ -170,12 +184,8 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
         if (m_pExportData->b_GetInitial() && (nType == 290 || nType == 291)) {
             v_WriteInitial(xoEntry);
         }
-        if (b_IsRtfMode()) {
-            CQ_UString coSeven;
-            CQ_Util::sv_ConvertBstrToANSI7(engine_dom::co_FromBstr(vText()), coSeven);
-            bstrText = engine_dom::bstr_FromString(coSeven);
-            xoEntry->loadXML(bstrText);
-        }
+        // The stylesheet sees the entry as it is; in RTF mode its output is made 7-bit as it is
+        // written.
         bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
         bHaveText = true;
         if (!b_IsMarkupMode()) {

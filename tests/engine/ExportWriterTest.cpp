@@ -136,6 +136,52 @@ TEST_F(ExportWriter, RtfModeWritesSevenBitBytesWithoutByteOrderMark) {
     EXPECT_EQ(Run("dict.rtf"), "{\\rtf1 caf\\u233?\\par }");
 }
 
+TEST_F(ExportWriter, RtfModeEscapesEveryCharacterOutsideSevenBitsAfterTheTransform) {
+    // Names outside 7 bits (an index, a field, an element and an attribute): the stylesheet
+    // sees the entry as it is, and everything written, header and heading included, carries
+    // such characters as \uN? escapes.
+    Entry entry{1, {{"French", {"\xC3\xA9t\xC3\xA9"}}}};
+    entry.extra =
+        "<descripGrp><descrip type=\"D\xC3\xA9\x66inition\" \xC3\xA9tat=\"x\">saison chaude"
+        "</descrip></descripGrp><descripGrp><remarque_\xC3\xA9>vu</remarque_\xC3\xA9>"
+        "</descripGrp>";
+    std::string source = co_TermbaseSource({entry});
+    for (std::size_t at = source.find("\"French\""); at != std::string::npos;
+         at = source.find("\"French\"", at)) {
+        source.replace(at, 8, "\"Fran\xC3\xA7\x61is\"");
+    }
+    termbase = xo_MakeTermbase(folder, source, "accents");
+    const std::string xslt = co_Stylesheet(
+        "method=\"text\"",
+        "<xsl:value-of select=\"languageGrp[language/@type='Fran\xC3\xA7\x61is']/termGrp/term\"/>|"
+        "<xsl:value-of select=\"descripGrp/descrip[@type='D\xC3\xA9\x66inition']\"/>|"
+        "<xsl:value-of select=\"name(descripGrp/*[starts-with(name(), 'remarque')])\"/>|"
+        "<xsl:value-of select=\"descripGrp/descrip/@\xC3\xA9tat\"/>|"
+        "<xsl:text>\xCE\xA9\\par </xsl:text>");
+    Custom(290, "dict.rtf", xslt, "{\\rtf1 W\xC3\xB6rterbuch \xE8\xAF\x8D\xE5\x85\xB8 ", "}");
+    const CQ_UString language(u"Fran\u00e7ais");
+    const CQ_UString locale(u"FR-FR");
+    data.v_SetSortLang(FALSE, &language, &locale);
+    data.v_SetInitial(TRUE);
+    const CQ_UString before(u"{\\b ");
+    const CQ_UString after(u"}");
+    data.v_SetBeforeInitial(&before);
+    data.v_SetAfterInitial(&after);
+
+    EXPECT_EQ(Run("dict.rtf"),
+              "{\\rtf1 W\\u246?rterbuch \\u-29747?\\u20856? {\\b \\u201?}"
+              "\\u233?t\\u233?|saison chaude|remarque_\\u233?|x|\\u937?\\par }");
+    EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(), "Total number of exported entries: 1");
+}
+
+TEST_F(ExportWriter, RtfFileWithoutTextStylesheetIsTheUtf16XmlItDeclares) {
+    // Without a stylesheet there is no RTF to write: the entries' XML is written as its
+    // declaration says.
+    Custom(290, "terms.rtf", "");
+    EXPECT_EQ(Run("terms.rtf"), co_Bom() + co_Utf16(std::string(sc_Declaration) + "<lxf>" +
+                                                    sc_FishEntry + sc_ChipsEntry + "</lxf>"));
+}
+
 TEST_F(ExportWriter, RtfModeNeedsTheLowerCaseExtensionAndTypeCustom) {
     termbase =
         xo_MakeTermbase(folder, co_TermbaseSource({Entry{1, {{"English", {"café"}}}}}), "accents");

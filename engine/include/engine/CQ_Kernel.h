@@ -112,6 +112,7 @@ private:
     void v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
                               const _bstr_t* pbstrEntryXml);
     void v_WriteFrameEnd();
+    BOOL b_WritesRtfText() const;
     BOOL b_IsOrderXslLoaded() const;
     BOOL b_IsTextXslLoaded() const;
     CQ_UString co_GetExportFileError() const;

@@ -59,7 +59,8 @@ public:
     // A text for a 7-bit RTF file: every code unit above 127 becomes the RTF Unicode escape
     // "\uN?" with N the code unit as a signed 16-bit number (so a character outside the BMP
     // becomes its two surrogates) and "?" the fallback for readers without Unicode. The
-    // characters 0 to 127 are copied unchanged, so well-formed XML stays well-formed.
+    // characters 0 to 127 are copied unchanged. Meant for RTF text, not for XML: a name outside
+    // 7 bits would no longer be a name.
     static void sv_ConvertBstrToANSI7(const CQ_String& coInput, CQ_String& coOutput);
 
     // An XPath 1.0 string literal whose value is exactly coText: 'text' normally, "text" when

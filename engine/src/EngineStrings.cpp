@@ -15,13 +15,23 @@ CQ_UString co_FormatEntry(UINT nId, long nEntry) {
     return coLine;
 }
 
-CQ_UString co_FormatError(const _com_error& error) {
+CQ_UString co_ErrorReason(const _com_error& error) {
     CQ_UString coReason(static_cast<const char16_t*>(error.Description()));
     if (coReason.b_IsEmpty()) {
         coReason = CQ_UString(error.ErrorMessage());
     }
+    return coReason;
+}
+
+CQ_UString co_FormatDroppedEntry(long nEntry, const _com_error& error) {
     CQ_UString coLine;
-    coLine.v_Format(co_Load(IDS_LOG_RUN_FAILED), coReason);
+    coLine.v_Format(co_Load(IDS_LOG_OMITTED_BY_ERROR), nEntry, co_ErrorReason(error));
+    return coLine;
+}
+
+CQ_UString co_FormatError(const _com_error& error) {
+    CQ_UString coLine;
+    coLine.v_Format(co_Load(IDS_LOG_RUN_FAILED), co_ErrorReason(error));
     return coLine;
 }
 
@@ -31,6 +41,21 @@ CQ_UString co_FormatLogTime(std::time_t tTime) {
     char szText[32];
     const std::size_t nLength = std::strftime(szText, sizeof szText, "%d/%m/%Y %H:%M:%S", &tmLocal);
     return CQ_UString(std::string_view(szText, nLength));
+}
+
+void v_RaiseEntryNotParsed(MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
+    CQ_UString coReason;
+    if (MSXML2::IXMLDOMParseErrorPtr xoError = xoEntry ? xoEntry->GetparseError() : nullptr) {
+        coReason = CQ_UString(static_cast<const char16_t*>(xoError->Getreason()));
+        if (const long nLine = xoError->Getline(); nLine > 0) {
+            CQ_UString coLine;
+            coLine.v_Format(u" (line %d)", nLine);
+            coReason.v_Append(coLine);
+        }
+    }
+    CQ_UString coDescription;
+    coDescription.v_Format(co_Load(IDS_ENTRY_NOT_PARSED), coReason);
+    v_RaiseWithDescription(E_POINTER, coDescription);
 }
 
 void v_RaiseWithDescription(HRESULT hr, const CQ_UString& coDescription) {

@@ -6,6 +6,7 @@
 #include <lxutil/CQ_Variables.h>
 
 #include "DomDocuments.h"
+#include "EngineStrings.h"
 
 _bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
                                         MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses) {
@@ -21,7 +22,7 @@ _bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
     xoEntry->loadXML(bstrEntryXml);
     MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
     if (!xoRoot) {
-        _com_issue_error(E_POINTER);  // the entry text was empty or did not parse
+        engine_strings::v_RaiseEntryNotParsed(xoEntry);
     }
 
     MSXML2::IXMLDOMNodePtr xoSystem =

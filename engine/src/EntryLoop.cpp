@@ -195,14 +195,30 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
         }
 
         if (!engine_dom::b_HasDocumentElement(xoEntry)) {
-            _com_issue_error(E_POINTER);  // the entry text was empty or did not parse
+            engine_strings::v_RaiseEntryNotParsed(xoEntry);
         }
         v_WriteEntryDocument(bSkipOrder, xoEntry, nullptr);
-    } catch (const _com_error&) {
+    } catch (const _com_error& error) {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: no later entry can be written either
         }
-        // The entry is dropped, but the log accounts for it.
-        v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_ERROR, nEntry));
+        v_DropEntry(nEntry, error);
     }
+}
+
+void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {
+    if (m_nDropped++ == 0) {
+        m_nFirstDropped = nEntry;
+        m_coFirstDropReason = engine_strings::co_ErrorReason(error);
+    }
+    v_WriteLogLine(engine_strings::co_FormatDroppedEntry(nEntry, error));
+}
+
+CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
+    CQ_UString coSummary;
+    if (m_nDropped > 0) {
+        coSummary.v_Format(engine_strings::co_Load(IDS_ENTRIES_DROPPED), m_nDropped,
+                           m_nFirstDropped, m_coFirstDropReason);
+    }
+    return coSummary;
 }

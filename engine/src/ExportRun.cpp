@@ -68,6 +68,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
             coStoredLang.vi_Compare(m_coTargetLang, 0) == 0) {
             m_pExportData->v_SetSortLang(TRUE, &m_coTargetLang, &m_coTargetLocale);
         }
+        v_RefuseUnresolvedSortIndex(coStoredLang);
     }
 
     v_OpenExportFile();
@@ -112,6 +113,30 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
         v_StartThread();
     }
     return TRUE;
+}
+
+void CQ_Kernel::v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang) {
+    // A run sorted by an index that names no language would go in entry order, or drop every
+    // entry for want of a hit term, while it looked like a success: it does not start.
+    CQ_UString coLang;
+    CQ_UString coLocale;
+    m_pExportData->b_GetSortLang(&coLang, &coLocale);
+    auto bIsSource = [](const CQ_UString& coText) {
+        return coText.vi_Compare(CQ_Variables::sco_Source(), 0) == 0;
+    };
+    auto bIsTarget = [](const CQ_UString& coText) {
+        return coText.vi_Compare(CQ_Variables::sco_Target(), 0) == 0;
+    };
+    if (!coLang.b_IsEmpty() && !bIsSource(coLang) && !bIsTarget(coLang)) {
+        return;
+    }
+    UINT nReason = IDS_NO_SORT_INDEX;
+    if (bIsSource(coStoredLang) || bIsSource(coLang)) {
+        nReason = IDS_NO_SOURCE_SORT_INDEX;
+    } else if (bIsTarget(coStoredLang) || bIsTarget(coLang)) {
+        nReason = IDS_NO_TARGET_SORT_INDEX;
+    }
+    engine_strings::v_RaiseWithDescription(E_INVALIDARG, engine_strings::co_Load(nReason));
 }
 
 void CQ_Kernel::v_FetchFirstBatch() {

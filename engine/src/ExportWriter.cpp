@@ -162,9 +162,11 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
     };
 
     if (!bSkipOrder && b_IsOrderXslLoaded()) {
+        // A failing transform is the entry's error: an entry whose field selection failed is
+        // never written unselected.
+        bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+        bHaveText = true;
         try {
-            bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
-            bHaveText = true;
             bstrText = v_ExportMultimedia(bstrText);
             xoEntry->loadXML(bstrText);
             v_RemoveMultimediaAttributes(xoEntry);

@@ -25,12 +25,12 @@ void CQ_Kernel::v_WritePendingEntry() {
     }
     try {
         v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
-    } catch (const _com_error&) {
+    } catch (const _com_error& error) {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: the run ends with that error
         }
         for (long nEntry : m_anPendingEntries) {
-            v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_ERROR, nEntry));
+            v_DropEntry(nEntry, error);
         }
     }
 }

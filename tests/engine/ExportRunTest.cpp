@@ -187,10 +187,17 @@ TEST_P(ExportRun, EmptyTermbaseOpensNothing) {
     }
 }
 
-TEST_P(ExportRun, EntryThatCannotBeFetchedIsNamedInTheLog) {
+TEST_P(ExportRun, EntriesDroppedByErrorsAreNamedInTheLogWithTheReason) {
+    // Entry 57 cannot be fetched; entry 58 is damaged: its text is cut off.
     ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(120)));
     auto* spy = new SpyTermbase(real);
     spy->aFailEntries = {57};
+    spy->fnEntryAnswer = [](long nEntry) -> std::optional<std::u16string> {
+        if (nEntry == 58) {
+            return u"<conceptGrp><concept>58</concept><languageGrp>";
+        }
+        return std::nullopt;
+    };
     ILxTermbasePtr termbase;
     termbase.Attach(spy);
     CompleteExport();
@@ -199,13 +206,19 @@ TEST_P(ExportRun, EntryThatCannotBeFetchedIsNamedInTheLog) {
 
     EXPECT_TRUE(result.started);
     std::vector<long> expected = co_Range(1, 120);
-    expected.erase(expected.begin() + 56);
+    expected.erase(expected.begin() + 56, expected.begin() + 58);
     EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), expected);
     const auto log = co_ReadLogLines(folder / "export.log");
-    EXPECT_TRUE(b_HasLine(
-        log, "Entry 57 could not be exported because of an error and was omitted during export."));
-    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 119");
-    EXPECT_EQ(result.progress.size(), 120u);  // the dropped entry was still counted
+    const std::string dropped =
+        " could not be exported because of an error and was omitted during export: ";
+    EXPECT_TRUE(b_HasLine(log, "Entry 57" + dropped + "Unspecified error"));
+    const auto damaged = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+        return line.starts_with("Entry 58" + dropped);
+    });
+    ASSERT_NE(damaged, log.end());
+    EXPECT_NE(damaged->find("not well-formed"), std::string::npos) << *damaged;
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 118");
+    EXPECT_EQ(result.progress.size(), 120u);  // the dropped entries were still counted
 }
 
 TEST_P(ExportRun, IdentifiersThatAreNotEntryNumbersAreSkippedUncounted) {
@@ -480,4 +493,51 @@ TEST_P(ExportRun, ExportFileThatCannotBeWrittenEndsTheRunAsFailed) {
                           "The export was stopped because of an error: The export "
                           "file could not be written: /dev/full"));
     EXPECT_EQ(co_LastLine(log_lines), "Total number of exported entries: 20");
+}
+
+TEST(ExportRunStart, SortIndexWithoutALanguageRefusesTheRunBeforeAnyFileIsWritten) {
+    struct Case {
+        const char16_t* sortLanguage;  // as the definition stores it
+        const char16_t* sourceLang;    // the run's languages; the target is German
+        const char16_t* targetLang;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {u"Source", u"", u"German",
+         "The export is sorted by the index of the source language, but no source language was "
+         "given."},
+        {u"Target", u"English", u"",
+         "The export is sorted by the index of the target language, but no target language was "
+         "given."},
+        {u"", u"English", u"German",
+         "The export is sorted by an index, but the definition names no sort language."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(lxcom::to_utf8(c.sortLanguage));
+        TempFolder folder;
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+        CQ_ExportData data;
+        v_SetFiles(data, folder, "terms.xml");
+        data.v_SetCheckedButton(290);
+        const CQ_UString sortLanguage(c.sortLanguage);
+        data.v_SetSortLang(TRUE, &sortLanguage, &sortLanguage);
+        const CQ_UString source(c.sourceLang);
+        const CQ_UString target(c.targetLang);
+        const CQ_UString locale;
+
+        HRESULT hr = S_OK;
+        std::string description;
+        try {
+            CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &locale,
+                             &target, &locale, nullptr);
+            kernel.b_StartExport(TRUE);
+        } catch (const _com_error& error) {
+            hr = error.Error();
+            description = lxcom::to_utf8(static_cast<const char16_t*>(error.Description()));
+        }
+        EXPECT_EQ(hr, E_INVALIDARG);
+        EXPECT_EQ(description, c.reason);
+        EXPECT_FALSE(std::filesystem::exists(folder / "terms.xml"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "export.log"));
+    }
 }

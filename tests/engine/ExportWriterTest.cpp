@@ -1,6 +1,8 @@
 // The export file: its frame, the output of each export type, RTF and markup mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineTestSupport.h"
 
 using namespace engine_test;
@@ -101,6 +103,33 @@ TEST_F(ExportWriter, PartialExportWritesTheOrderTransformAndSkipsEmptyResults) {
                                   "</languageGrp></conceptGrp></lxf>"));
     // The empty entry still went through the writer.
     EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(), "Total number of exported entries: 2");
+}
+
+TEST_F(ExportWriter, EntryWhoseFieldSelectionFailsIsDroppedNotWrittenWhole) {
+    v_SetFiles(data, folder, "terms.xml");
+    data.v_SetCheckedButton(289);
+    // The German groups only; the selection of the second entry stops with a message.
+    const CQ_UString order(co_Stylesheet(
+        "method=\"xml\" omit-xml-declaration=\"yes\"",
+        "<xsl:if test=\"concept = 2\"><xsl:message terminate=\"yes\">no selection for 2"
+        "</xsl:message></xsl:if>"
+        "<conceptGrp><xsl:copy-of select=\"languageGrp[language/@type='German']\"/>"
+        "</conceptGrp>"));
+    data.v_SetOrderXSLT(&order);
+
+    EXPECT_EQ(Run("terms.xml"),
+              co_Bom() + co_Utf16(std::string(sc_Declaration) +
+                                  "<lxf><conceptGrp><languageGrp><language type=\"German\" "
+                                  "lang=\"DE-DE\"/><termGrp><term>Fisch</term></termGrp>"
+                                  "</languageGrp></conceptGrp></lxf>"));
+    const std::vector<std::string> log = co_ReadLogLines(folder / "export.log");
+    const std::string prefix =
+        "Entry 2 could not be exported because of an error and was omitted during export: ";
+    const auto line = std::find_if(
+        log.begin(), log.end(), [&](const std::string& text) { return text.starts_with(prefix); });
+    ASSERT_NE(line, log.end());
+    EXPECT_NE(line->find("no selection for 2"), std::string::npos) << *line;
+    EXPECT_EQ(log.back(), "Total number of exported entries: 1");
 }
 
 TEST_F(ExportWriter, CustomExportFramesTheTransformsWithHeaderAndFooter) {

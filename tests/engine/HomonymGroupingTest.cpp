@@ -206,13 +206,16 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
     EXPECT_NE(articles[0].find("<term>apple</term>"), std::string::npos);
     EXPECT_NE(articles[1].find("<term>cat</term>"), std::string::npos);
     const std::vector<std::string> log = co_ReadLogLines(folder / "export.log");
+    // Both entries of the article are named, each with the stylesheet's own message.
     for (const char* entry : {"2", "3"}) {
-        EXPECT_NE(std::find(log.begin(), log.end(),
-                            std::string("Entry ") + entry +
-                                " could not be exported because of an error and was omitted "
-                                "during export."),
-                  log.end())
-            << entry;
+        const std::string prefix = std::string("Entry ") + entry +
+                                   " could not be exported because of an error and was omitted "
+                                   "during export: ";
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& text) {
+            return text.starts_with(prefix);
+        });
+        ASSERT_NE(line, log.end()) << entry;
+        EXPECT_NE(line->find("refused"), std::string::npos) << *line;
     }
     EXPECT_EQ(log.back(), "Total number of exported entries: 2");
 }

@@ -23,6 +23,8 @@ public:
     int nFailEntryIdsCall = 0;
     // Replaces the answer of GetEntryIds for the given "after" id.
     std::function<std::optional<std::u16string>(long nAfter)> fnEntryIdsAnswer;
+    // Replaces the text of GetEntry for the given entry number (a damaged entry).
+    std::function<std::optional<std::u16string>(long nEntry)> fnEntryAnswer;
 
     // --- what the test reads (after the run has ended)
     std::vector<long> EntryIdRequests() const {
@@ -89,6 +91,12 @@ public:
         for (long nFail : aFailEntries) {
             if (nFail == entryId) {
                 return E_FAIL;
+            }
+        }
+        if (fnEntryAnswer) {
+            if (std::optional<std::u16string> text = fnEntryAnswer(entryId)) {
+                *entryXml = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+                return S_OK;
             }
         }
         return m_pReal->raw_GetEntry(name, entryId, languages, flags, entryXml);

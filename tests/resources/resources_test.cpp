@@ -30,7 +30,8 @@ TEST(ModuleResourcesTest, StringsAreInstalledBeforeMainWithTheirExactTexts) {
         {IDS_LOG_OMITTED_BY_FILTER,
          u"Entry %d does not match filter and was omitted during export."},
         {IDS_LOG_OMITTED_BY_ERROR,
-         u"Entry %d could not be exported because of an error and was omitted during export."},
+         u"Entry %d could not be exported because of an error and was omitted during export: "
+         u"%s"},
         {IDS_CAPTION_NEXT, u"&Next >"},
         {IDS_FINISH_DESCRIPTION,
          u"The Export Wizard is complete.\n\nClick Help to find out how to use the export "
@@ -78,6 +79,13 @@ TEST(ModuleResourcesTest, EveryNamedStringIsInTheTable) {
                           IDS_NO_FILTERS,
                           IDS_SAME_EXPORT_AND_LOG,
                           IDS_NO_WINDOWS,
+                          IDS_NO_SOURCE_SORT_INDEX,
+                          IDS_NO_TARGET_SORT_INDEX,
+                          IDS_NO_SORT_INDEX,
+                          IDS_ORDER_XSL_UNUSABLE,
+                          IDS_TEXT_XSL_UNUSABLE,
+                          IDS_ENTRIES_DROPPED,
+                          IDS_ENTRY_NOT_PARSED,
                           IDS_LOG_GENERAL_INFO,
                           IDS_LOG_EXPORT_FILE,
                           IDS_LOG_LOG_FILE,

@@ -61,6 +61,12 @@ public:
     // Entry count of the run and entries handed to the writer so far.
     int n_GetExported() const { return m_nExported; }
 
+    // Entries that errors kept out of the export file in this run, each with its log line;
+    // 0 while there was none. Read once the run has ended.
+    int n_GetDropped() const { return m_nDropped; }
+    // One line for the caller: how many entries were dropped, the first of them and why.
+    CQ_UString co_GetDroppedSummary() const;
+
     // The five predefined entity references of XML replaced by their characters, "&amp;" last.
     static void sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput);
 
@@ -75,6 +81,9 @@ private:
 
     // --- the run and its batches
     void v_StartThread();
+    // Raises when the run is sorted by an index whose language is empty or still a
+    // placeholder once the run's languages are applied; coStoredLang is the definition's own.
+    void v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang);
     void v_FetchFirstBatch();
     CQ_UString co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
                                 ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName);
@@ -99,6 +108,9 @@ private:
                              MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
                              BOOL bSortedCustom, unsigned nStep);
     void v_ReportProgress(unsigned nStep);
+    // An entry that an error kept out of the export file: its log line, with the error's text,
+    // and the run's count.
+    void v_DropEntry(long nEntry, const _com_error& error);
     static long sn_ReadEntryNumber(const _bstr_t& bstrText);
 
     // --- the export file writer
@@ -211,6 +223,9 @@ private:
     // The entry numbers of the readings merged into the pending entry, its own first.
     std::vector<long> m_anPendingEntries;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
+    int m_nDropped = 0;             // entries dropped by errors
+    long m_nFirstDropped = 0;       // the first of them, and why
+    CQ_UString m_coFirstDropReason;
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
     // joined by its successor (a worker cannot join itself).

@@ -36,6 +36,14 @@ inline constexpr UINT IDS_TERMBASE_EMPTY = 138;
 inline constexpr UINT IDS_NO_FILTERS = 550;
 inline constexpr UINT IDS_SAME_EXPORT_AND_LOG = 551;
 inline constexpr UINT IDS_NO_WINDOWS = 595;  // error information of ShowWizard
+// Refusals of the start of a run, and the summary of entries that errors kept out of it
+inline constexpr UINT IDS_NO_SOURCE_SORT_INDEX = 600;
+inline constexpr UINT IDS_NO_TARGET_SORT_INDEX = 601;
+inline constexpr UINT IDS_NO_SORT_INDEX = 602;
+inline constexpr UINT IDS_ORDER_XSL_UNUSABLE = 603;  // the library's reason
+inline constexpr UINT IDS_TEXT_XSL_UNUSABLE = 604;   // the library's reason
+inline constexpr UINT IDS_ENTRIES_DROPPED = 605;     // count, first entry, its error
+inline constexpr UINT IDS_ENTRY_NOT_PARSED = 606;    // the parser's reason
 
 // Export log
 inline constexpr UINT IDS_LOG_GENERAL_INFO = 553;
@@ -68,7 +76,7 @@ inline constexpr UINT IDS_LOG_TERMBASE_NAME = 582;
 inline constexpr UINT IDS_LOG_FILE_HEADER = 583;
 inline constexpr UINT IDS_LOG_FILE_FOOTER = 584;
 inline constexpr UINT IDS_LOG_TOTAL_INDEX_TERMS = 591;
-inline constexpr UINT IDS_LOG_OMITTED_BY_ERROR = 592;  // an entry dropped by an error
+inline constexpr UINT IDS_LOG_OMITTED_BY_ERROR = 592;  // an entry dropped by an error, why
 inline constexpr UINT IDS_LOG_WRITE_FAILED = 593;      // the export file's path
 inline constexpr UINT IDS_LOG_RUN_FAILED = 594;        // the error's description
 

@@ -1,4 +1,5 @@
 #include <component/CLxExport.h>
+#include <engine/CQ_Kernel.h>
 #include <errorslib/CQ_LxErrorsLib.h>
 #include <mfc/messagebox.h>
 #include <mfc/window.h>
@@ -21,6 +22,18 @@ HRESULT CLxExport::ShowWizard() {
     }
 }
 
+void CLxExport::v_ReportDroppedEntries(const CQ_Kernel* pKernel) {
+    // The answer of a script-mode run stays S_FALSE. Entries that errors kept out of the export
+    // file are told through the error information, so that a host never takes a partial export
+    // for a complete one; a run without such entries leaves none.
+    if (pKernel != nullptr && pKernel->n_GetDropped() > 0) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, pKernel->co_GetDroppedSummary().qcuz_Get(),
+                                        lxcom::uuidof<ILxExport>());
+    } else {
+        SetErrorInfo(0, nullptr);
+    }
+}
+
 HRESULT CLxExport::hr_RunWizard() {
     CQ_ExportWizard wizard(CQ_ExportWizard::snc_DialogId, AfxGetMainWnd());
     wizard.v_SetObject(m_termbase, m_termbaseName, m_definition, m_processing);
@@ -38,6 +51,7 @@ HRESULT CLxExport::hr_RunWizard() {
         }
         wizard.v_SetEventSink(static_cast<CQ_LxComEventProcessor*>(this));
         wizard.b_RunScriptProcess();
+        v_ReportDroppedEntries(wizard.p_GetKernel());
         return S_FALSE;
     }
     if (wizard.DoModal() != IDOK) {

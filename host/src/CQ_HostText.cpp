@@ -31,7 +31,7 @@ _bstr_t bstr_FromUtf8(const std::string& text) {
     return _bstr_t(lxcom::to_utf16(text).c_str());
 }
 
-std::string co_HResult(HRESULT hr) {
+std::string co_TakeErrorDescription() {
     std::string description;
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) == S_OK && info) {
@@ -43,7 +43,11 @@ std::string co_HResult(HRESULT hr) {
         SysFreeString(text);
         info->Release();
     }
-    return co_Describe(hr, description);
+    return description;
+}
+
+std::string co_HResult(HRESULT hr) {
+    return co_Describe(hr, co_TakeErrorDescription());
 }
 
 std::string co_ComError(const _com_error& error) {

@@ -154,9 +154,12 @@ void v_OnInterrupt(int) {
     CQ_ProgressSink::s_bInterrupted.store(true);
 }
 
-// Runs the export; answers ShowWizard's HRESULT.
+// Runs the export; answers ShowWizard's HRESULT. A run that kept entries out of the export file
+// because of errors answers S_FALSE like any other, with error information that tells how many
+// and why the first was dropped: that text goes to droppedEntries.
 HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseName,
-                  const std::string& definition, const Options& options, CQ_ProgressSink* pSink) {
+                  const std::string& definition, const Options& options, CQ_ProgressSink* pSink,
+                  std::string& droppedEntries) {
     auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
     HRESULT hr = pExport->InitConnection(pTermbase, bstrTermbaseName.GetBSTR(), ec_ScriptProcess);
     if (SUCCEEDED(hr))
@@ -188,6 +191,9 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
 
     SetErrorInfo(0, nullptr);
     hr = pExport->ShowWizard();
+    if (hr == S_FALSE) {
+        droppedEntries = host_text::co_TakeErrorDescription();
+    }
 
     sigaction(SIGINT, &previous, nullptr);
     pSink->v_Finish();
@@ -312,7 +318,9 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     const std::optional<fs::file_time_type> outputBefore = o_WriteTime(output);
     const std::optional<fs::file_time_type> logBefore = o_WriteTime(logPath);
 
-    hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink);
+    std::string droppedEntries;
+    hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink,
+                   droppedEntries);
     if (hr == LXEXPORT_E_SOURCETARGET) {
         return n_FailSourceTarget(definition, options);
     }
@@ -348,7 +356,9 @@ int n_RunExport(const std::vector<std::string>& arguments) {
             std::printf("export cancelled\n");
         }
     }
-    return bInterrupted ? kExitInterrupted : g_nExitSuccess;
+    // A partial export never passes for a complete one.
+    const int nStatus = droppedEntries.empty() ? g_nExitSuccess : n_Fail(droppedEntries);
+    return bInterrupted ? kExitInterrupted : nStatus;
 }
 
 const CQ_SubcommandRegistration g_export({"export",

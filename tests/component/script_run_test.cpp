@@ -163,6 +163,43 @@ TEST_F(ScriptRunTest, AnUnwritableExportFileIsAnError) {
     EXPECT_FALSE(description.empty());
 }
 
+TEST_F(ScriptRunTest, EntriesDroppedByErrorsAreToldInTheErrorInformation) {
+    MakeTermbase(5);
+    // A clean run leaves no error information behind.
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(Run(), S_FALSE);
+    std::u16string description;
+    GUID guid{};
+    EXPECT_FALSE(b_TakeErrorInfo(description, guid));
+
+    // A partial export whose field selection stops at entries 2 and 4.
+    auto* data = new CQ_ExportData();
+    const CQ_UString output((m_folder / "out.xml").string());
+    const CQ_UString log((m_folder / "out.log").string());
+    const CQ_UString order(
+        u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:template match=\"/conceptGrp\"><xsl:if test=\"concept mod 2 = 0\">"
+        u"<xsl:message terminate=\"yes\">even entry</xsl:message></xsl:if>"
+        u"<xsl:copy-of select=\".\"/></xsl:template></xsl:stylesheet>");
+    data->v_SetOutput(&output);
+    data->v_SetLog(&log);
+    data->v_SetCheckedButton(CQ_ExportData::snc_TypePartial);
+    data->v_SetOrderXSLT(&order);
+    CQ_PageHandler handler;
+    handler.v_SetPageData(data);
+    ASSERT_EQ(m_export->InitConnection(m_termbase, m_termbaseName, ec_ScriptProcess), S_OK);
+    ASSERT_EQ(m_export->InitObject(handler.xo_SaveData2XML()->Getxml()), S_OK);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(m_export->ShowWizard(), S_FALSE);  // the documented answer of a script-mode run
+    ASSERT_TRUE(b_TakeErrorInfo(description, guid));
+    const std::string text = lxcom::to_utf8(description);
+    EXPECT_TRUE(text.starts_with("Entries not exported because of errors: 2. The first, entry 2: "))
+        << text;
+    EXPECT_NE(text.find("even entry"), std::string::npos) << text;
+    EXPECT_EQ(guid, lxcom::uuidof<ILxExport>());
+    EXPECT_EQ(ExportedEntries(), 3u);
+}
+
 TEST_F(ScriptRunTest, NonTermbaseObjectLeavesTheConnectionWithoutTermbase) {
     MakeTermbase(3);
     auto sink = RecordingSink::make();  // any object that is not a termbase

@@ -31,6 +31,13 @@ std::string Read(const fs::path& path) {
     return text.str();
 }
 
+// The text with its one occurrence of what replaced by with.
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
 // The text of a UTF-16 LE file with its byte-order mark, as UTF-8.
 std::string ReadUtf16(const fs::path& path) {
     const std::string raw = Read(path);
@@ -139,6 +146,17 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     ImportSample();
     std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
     std::ofstream(m_folder / "empty.xml") << "<ExportDefinition/>";
+    // Variants of the samples: sorted by index with an untyped flag or without a sort language,
+    // and a field selection that fails on every entry.
+    const std::string custom = Read(fs::path(LX_EXAMPLES) / "custom-export.xml");
+    std::ofstream(m_folder / "untyped-sort.xml")
+        << Replaced(custom, "<SortLang dt:dt=\"boolean\">1</SortLang>", "<SortLang>1</SortLang>");
+    std::ofstream(m_folder / "no-sort-language.xml")
+        << Replaced(custom, "<SortLanguage>Source</SortLanguage>", "<SortLanguage/>");
+    std::ofstream(m_folder / "failing-selection.xml") << Replaced(
+        Read(fs::path(LX_EXAMPLES) / "partial-export.xml"), "<xsl:template match=\"/conceptGrp\">",
+        "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
+        "no selection</xsl:message>");
     struct Case {
         std::string arguments;
         int status;
@@ -166,6 +184,17 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"export --termbase sample.lxtb --definition empty.xml --output out.xml", 1,
          "lxexport export: export failed: 0x80004003: The export definition has no "
          "\"SortLang\" setting.\n"},
+        {"export --termbase sample.lxtb --definition untyped-sort.xml --output c.html", 1,
+         "lxexport export: export failed: 0x80070057: The export is sorted by the index of the "
+         "source language, but no source language was given.\n"},
+        {"export --termbase sample.lxtb --definition no-sort-language.xml --output c.html "
+         "--source English --target German",
+         1,
+         "lxexport export: export failed: 0x80070057: The export is sorted by an index, but the "
+         "definition names no sort language.\n"},
+        // The run ends and writes its files, but it is not a success.
+        {"export --termbase sample.lxtb --definition failing-selection.xml --output p.xml", 1,
+         "lxexport export: Entries not exported because of errors: "},
         {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
         {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
     };

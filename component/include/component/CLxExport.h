@@ -14,6 +14,8 @@
 
 #include <span>
 
+class CQ_Kernel;
+
 class CLxExport : public lxcom::ObjectRoot,
                   public lxcom::DispatchImpl<CLxExport, ILxExport>,
                   public ISupportErrorInfo,
@@ -51,6 +53,9 @@ public:
 
 private:
     HRESULT hr_RunWizard();
+    // Error information after a script-mode run: the summary of the entries that errors kept
+    // out of the export file, or none.
+    static void v_ReportDroppedEntries(const CQ_Kernel* pKernel);
 
     ILxTermbasePtr m_termbase;
     _bstr_t m_termbaseName;

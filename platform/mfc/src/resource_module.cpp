@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <lxcom/utf.h>
+#include "dialog_parser.h"
+#include "script_text.h"
 
 namespace lxmfc {
 namespace {
@@ -14,68 +15,152 @@ class ScriptParser {
 public:
     ScriptParser(std::string_view text, const std::string& name) : m_text(text), m_name(name) {}
 
-    bool Parse(std::map<UINT, std::u16string>& strings, std::string* error) {
-        enum class State { kTop, kExpectBegin, kStrings };
-        State state = State::kTop;
-        std::map<UINT, std::u16string>::iterator last = strings.end();
+    bool Parse(std::map<UINT, std::u16string>& strings, std::map<UINT, DialogTemplate>& dialogs,
+               std::string* error) {
         std::string_view line;
         while (NextLine(line)) {
-            std::string_view rest = Trim(line);
+            std::string_view rest = script::Trim(line);
             if (rest.empty() || rest.front() == '#') {
                 continue;
             }
-            switch (state) {
-                case State::kTop:
-                    if (rest != "STRINGTABLE") {
-                        return Fail(error, "expected STRINGTABLE");
-                    }
-                    state = State::kExpectBegin;
-                    break;
-                case State::kExpectBegin:
-                    if (rest != "BEGIN" && rest != "{") {
-                        return Fail(error, "expected BEGIN");
-                    }
-                    state = State::kStrings;
-                    last = strings.end();
-                    break;
-                case State::kStrings:
-                    if (rest == "END" || rest == "}") {
-                        state = State::kTop;
-                    } else if (rest.front() == '"') {
-                        if (last == strings.end()) {
-                            return Fail(error, "text without a string id");
-                        }
-                        if (!ReadTexts(rest, last->second, error)) {
-                            return false;
-                        }
-                    } else {
-                        UINT id = 0;
-                        if (!ReadId(rest, id)) {
-                            return Fail(error, "expected a string id");
-                        }
-                        std::u16string text;
-                        if (rest.empty() || rest.front() != '"') {
-                            return Fail(error, "expected a quoted text after the id");
-                        }
-                        if (!ReadTexts(rest, text, error)) {
-                            return false;
-                        }
-                        auto [it, inserted] = strings.emplace(id, std::move(text));
-                        if (!inserted) {
-                            return Fail(error, "string " + std::to_string(id) + " defined twice");
-                        }
-                        last = it;
-                    }
-                    break;
+            if (rest == "STRINGTABLE") {
+                if (!ParseStringTable(strings, error)) {
+                    return false;
+                }
+            } else if (script::IsDialogHeader(rest)) {
+                if (!ParseDialog(rest, dialogs, error)) {
+                    return false;
+                }
+            } else {
+                return Fail(error, "expected STRINGTABLE or a DIALOGEX block");
             }
-        }
-        if (state != State::kTop) {
-            return Fail(error, "STRINGTABLE not closed with END");
         }
         return true;
     }
 
 private:
+    bool ParseStringTable(std::map<UINT, std::u16string>& strings, std::string* error) {
+        bool begun = false;
+        std::map<UINT, std::u16string>::iterator last = strings.end();
+        std::string_view line;
+        while (NextLine(line)) {
+            std::string_view rest = script::Trim(line);
+            if (rest.empty() || rest.front() == '#') {
+                continue;
+            }
+            if (!begun) {
+                if (rest != "BEGIN" && rest != "{") {
+                    return Fail(error, "expected BEGIN");
+                }
+                begun = true;
+            } else if (rest == "END" || rest == "}") {
+                return true;
+            } else if (rest.front() == '"') {
+                if (last == strings.end()) {
+                    return Fail(error, "text without a string id");
+                }
+                if (!ReadTexts(rest, last->second, error)) {
+                    return false;
+                }
+            } else {
+                UINT id = 0;
+                if (!ReadId(rest, id)) {
+                    return Fail(error, "expected a string id");
+                }
+                std::u16string text;
+                if (rest.empty() || rest.front() != '"') {
+                    return Fail(error, "expected a quoted text after the id");
+                }
+                if (!ReadTexts(rest, text, error)) {
+                    return false;
+                }
+                auto [it, inserted] = strings.emplace(id, std::move(text));
+                if (!inserted) {
+                    return Fail(error, "string " + std::to_string(id) + " defined twice");
+                }
+                last = it;
+            }
+        }
+        return Fail(error, "STRINGTABLE not closed with END");
+    }
+
+    bool ParseDialog(std::string_view header, std::map<UINT, DialogTemplate>& dialogs,
+                     std::string* error) {
+        DialogTemplate dialog;
+        script::DialogParser parser(dialog);
+        std::string what;
+        std::string statement(header);
+        // The header itself may go on over several lines.
+        while (Continues(statement)) {
+            std::string_view next;
+            if (!NextLine(next)) {
+                break;
+            }
+            statement += ' ';
+            statement += script::Trim(next);
+        }
+        if (!parser.Header(statement, what)) {
+            return Fail(error, what);
+        }
+        const std::size_t headerLine = m_line;
+        std::size_t first = 0;
+        while (NextStatement(statement, first)) {
+            bool ended = false;
+            if (!parser.Statement(statement, ended, what)) {
+                m_line = first;
+                return Fail(error, what);
+            }
+            if (ended) {
+                if (!dialogs.emplace(dialog.id, std::move(dialog)).second) {
+                    m_line = headerLine;
+                    return Fail(error, "dialog " + std::to_string(dialog.id) + " defined twice");
+                }
+                return true;
+            }
+        }
+        return Fail(error, "DIALOGEX not closed with END");
+    }
+
+    // The next statement of a dialog block: a line, joined with the lines that continue it;
+    // `first` is its first line, for messages.
+    bool NextStatement(std::string& statement, std::size_t& first) {
+        std::string_view line;
+        do {
+            if (!NextLine(line)) {
+                return false;
+            }
+            line = script::Trim(line);
+        } while (line.empty() || line.front() == '#');
+        statement.assign(line);
+        first = m_line;
+        for (;;) {
+            const std::size_t pos = m_pos;
+            const std::size_t lineNo = m_line;
+            const bool more = Continues(statement);
+            std::string_view next;
+            if (!NextLine(next)) {
+                break;
+            }
+            next = script::Trim(next);
+            if (!more && (next.empty() || (next.front() != ',' && next.front() != '|'))) {
+                m_pos = pos;  // the next line is a statement of its own
+                m_line = lineNo;
+                break;
+            }
+            if (!next.empty() && next.front() != '#') {
+                statement += ' ';
+                statement += next;
+            }
+        }
+        return true;
+    }
+
+    static bool Continues(std::string_view statement) {
+        statement = script::Trim(statement);
+        return !statement.empty() &&
+               (statement.back() == ',' || statement.back() == '|' || statement.ends_with(" NOT"));
+    }
+
     bool NextLine(std::string_view& line) {
         if (m_pos >= m_text.size()) {
             return false;
@@ -89,16 +174,6 @@ private:
         m_pos = stop + 1;
         ++m_line;
         return true;
-    }
-
-    static std::string_view Trim(std::string_view s) {
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-            s.remove_prefix(1);
-        }
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-            s.remove_suffix(1);
-        }
-        return s;
     }
 
     static bool ReadId(std::string_view& rest, UINT& id) {
@@ -116,7 +191,7 @@ private:
             return false;
         }
         id = static_cast<UINT>(value);
-        rest = Trim(rest.substr(digits));
+        rest = script::Trim(rest.substr(digits));
         return true;
     }
 
@@ -126,66 +201,11 @@ private:
             if (rest.front() != '"') {
                 return Fail(error, "unexpected characters after the text");
             }
-            std::string piece;
-            std::size_t i = 1;
-            for (;; ++i) {
-                if (i >= rest.size()) {
-                    return Fail(error, "text not closed with a quote");
-                }
-                const char c = rest[i];
-                if (c == '"') {
-                    break;
-                }
-                if (c != '\\') {
-                    piece += c;
-                    continue;
-                }
-                if (++i >= rest.size()) {
-                    return Fail(error, "text not closed with a quote");
-                }
-                switch (rest[i]) {
-                    case 'n':
-                        piece += '\n';
-                        break;
-                    case 'r':
-                        piece += '\r';
-                        break;
-                    case 't':
-                        piece += '\t';
-                        break;
-                    case '"':
-                        piece += '"';
-                        break;
-                    case '\\':
-                        piece += '\\';
-                        break;
-                    case 'u': {
-                        if (i + 4 >= rest.size()) {
-                            return Fail(error, "\\u needs four hexadecimal digits");
-                        }
-                        unsigned value = 0;
-                        for (std::size_t k = 1; k <= 4; ++k) {
-                            const char h = rest[i + k];
-                            if (!std::isxdigit(static_cast<unsigned char>(h))) {
-                                return Fail(error, "\\u needs four hexadecimal digits");
-                            }
-                            value = value * 16 + static_cast<unsigned>(
-                                                     std::isdigit(static_cast<unsigned char>(h))
-                                                         ? h - '0'
-                                                         : (std::tolower(h) - 'a' + 10));
-                        }
-                        text += lxcom::to_utf16(piece);
-                        piece.clear();
-                        text += static_cast<char16_t>(value);
-                        i += 4;
-                        break;
-                    }
-                    default:
-                        return Fail(error, std::string("unknown escape \\") + rest[i]);
-                }
+            std::string what;
+            if (!script::DecodeQuoted(rest, text, what)) {
+                return Fail(error, what);
             }
-            text += lxcom::to_utf16(piece);
-            rest = Trim(rest.substr(i + 1));
+            rest = script::Trim(rest);
         }
         return true;
     }
@@ -210,7 +230,7 @@ std::unique_ptr<ResourceModule> ResourceModule::Parse(std::string_view text, std
     std::unique_ptr<ResourceModule> module(new ResourceModule());
     module->m_name = std::move(name);
     ScriptParser parser(text, module->m_name);
-    if (!parser.Parse(module->m_strings, error)) {
+    if (!parser.Parse(module->m_strings, module->m_dialogs, error)) {
         return nullptr;
     }
     return module;
@@ -248,6 +268,33 @@ std::vector<UINT> ResourceModule::StringIds() const {
         ids.push_back(id);
     }
     return ids;
+}
+
+}  // namespace lxmfc
+
+namespace lxmfc {
+
+const DialogTemplate* ResourceModule::FindDialog(UINT id) const {
+    const auto it = m_dialogs.find(id);
+    return it == m_dialogs.end() ? nullptr : &it->second;
+}
+
+std::vector<UINT> ResourceModule::DialogIds() const {
+    std::vector<UINT> ids;
+    ids.reserve(m_dialogs.size());
+    for (const auto& [id, dialog] : m_dialogs) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+const DialogControl* DialogTemplate::FindControl(int controlId) const {
+    for (const DialogControl& control : controls) {
+        if (control.id == controlId) {
+            return &control;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace lxmfc

@@ -9,9 +9,18 @@
 //       102 "Tab\t, quote \", backslash \\, any character \u00E9"
 //   END
 //
-// Blank lines and lines starting with '#' are ignored; several STRINGTABLE blocks may follow
-// each other. Dialog templates will join as further block kinds.
+//   1112 DIALOGEX 0, 0, 317, 193       <- a dialog template, see src/dialog_parser.h
+//   STYLE DS_SETFONT | WS_CHILD
+//   FONT 8, "MS Shell Dlg", 400, 0, 0x1
+//   BEGIN
+//       LTEXT "N&ame:", -1, 7, 7, 40, 8
+//       EDITTEXT 1004, 50, 7, 120, 14, ES_AUTOHSCROLL
+//   END
+//
+// Blank lines and lines starting with '#' are ignored; STRINGTABLE and dialog blocks may follow
+// each other in any number. Texts of dialogs use the same quoting as the string tables.
 
+#include <mfc/dialog_template.h>
 #include <mfc/types.h>
 
 #include <map>
@@ -35,6 +44,9 @@ public:
     // The string `id`, or nullptr when the module has none.
     const std::u16string* FindString(UINT id) const;
     std::vector<UINT> StringIds() const;
+    // The dialog template `id`, or nullptr when the module has none.
+    const DialogTemplate* FindDialog(UINT id) const;
+    std::vector<UINT> DialogIds() const;
     const std::string& Name() const { return m_name; }
 
 private:
@@ -42,6 +54,7 @@ private:
 
     std::string m_name;
     std::map<UINT, std::u16string> m_strings;
+    std::map<UINT, DialogTemplate> m_dialogs;
 };
 
 }  // namespace lxmfc

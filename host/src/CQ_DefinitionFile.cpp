@@ -4,7 +4,10 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -25,6 +28,27 @@ std::string co_Content(xmlNodePtr node) {
     return text;
 }
 
+bool b_ReadFile(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    std::size_t nRead = 0;
+    while ((nRead = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, nRead);
+    }
+    const bool bFailed = std::ferror(file) != 0;
+    const int nError = errno;
+    std::fclose(file);
+    if (bFailed) {
+        error = path + ": cannot be read: " + std::strerror(nError);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CQ_DefinitionFile::CQ_DefinitionFile() : m_doc(nullptr, &xmlFreeDoc) {}
@@ -32,27 +56,34 @@ CQ_DefinitionFile::CQ_DefinitionFile() : m_doc(nullptr, &xmlFreeDoc) {}
 CQ_DefinitionFile::~CQ_DefinitionFile() = default;
 
 bool CQ_DefinitionFile::b_Load(const std::string& path, std::string& error) {
+    // Read here rather than by the parser, so that a failure carries the system's reason.
+    std::string text;
+    if (!b_ReadFile(path, text, error)) {
+        return false;
+    }
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = path + ": too large for an export definition";
+        return false;
+    }
     xmlResetLastError();
-    m_doc.reset(xmlReadFile(path.c_str(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    m_doc.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!m_doc) {
         const xmlError* last = xmlGetLastError();
-        if (last && last->code == XML_IO_LOAD_ERROR) {
-            error = path + ": cannot be read";
-        } else if (last) {
+        if (last) {
             std::string message = last->message ? last->message : "not well-formed XML";
             while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
                 message.pop_back();
             }
             error = path + ":" + std::to_string(last->line) + ": " + message;
         } else {
-            error = path + ": cannot be read";
+            error = path + ": not an export definition (not well-formed XML)";
         }
         return false;
     }
-    xmlNodePtr root = xmlDocGetRootElement(m_doc.get());
-    if (!root || !xmlStrEqual(root->name, reinterpret_cast<const xmlChar*>("ExportDefinition"))) {
-        error = path + ": not an export definition (its root element is not ExportDefinition)";
+    // The module reads a root element of any name, as it reads any definition text.
+    if (!xmlDocGetRootElement(m_doc.get())) {
+        error = path + ": not an export definition (it has no root element)";
         m_doc.reset();
         return false;
     }

@@ -17,6 +17,10 @@ CQ_SubcommandRegistration::CQ_SubcommandRegistration(const CQ_Subcommand& subcom
     rco_Registry().push_back(subcommand);
 }
 
+bool b_IsHelpOption(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
 std::vector<CQ_Subcommand> co_GetSubcommands() {
     std::vector<CQ_Subcommand> all = rco_Registry();
     std::sort(all.begin(), all.end(), [](const CQ_Subcommand& a, const CQ_Subcommand& b) {

@@ -9,6 +9,7 @@ struct CQ_Subcommand {
     const char* pszName;     // "import"
     const char* pszUsage;    // "SOURCE.xml TERMBASE"
     const char* pszSummary;  // one line for the help text
+    const char* pszHelp;     // its usage and what it does, printed for --help
     // Runs with the arguments after the subcommand's name; answers the exit status.
     int (*pfnRun)(const std::vector<std::string>& arguments);
 };
@@ -20,6 +21,9 @@ public:
 
 // Every registered subcommand, in the order of their names.
 std::vector<CQ_Subcommand> co_GetSubcommands();
+
+// Whether an argument asks for the help text ("--help" or "-h").
+bool b_IsHelpOption(const std::string& argument);
 
 // Exit statuses of every subcommand.
 inline constexpr int g_nExitSuccess = 0;

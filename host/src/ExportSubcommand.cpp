@@ -3,6 +3,7 @@
 
 #include "CQ_DefinitionFile.h"
 #include "CQ_HostText.h"
+#include "CQ_InputFile.h"
 #include "CQ_ModuleRegistry.h"
 #include "CQ_ProgressSink.h"
 #include "CQ_Subcommand.h"
@@ -13,6 +14,7 @@
 #include <lxproduct/ILxTermbase.h>
 
 #include <unistd.h>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -30,9 +32,12 @@ const char kUsage[] =
     "                       [--name NAME] [--description TEXT] [--quiet]\n"
     "\n"
     "Exports the termbase as the definition says, without the wizard. --output and --log\n"
-    "replace the definition's export and log file; --source and --target give the languages\n"
-    "that the definition's Source and Target placeholders stand for (the locale defaults to\n"
-    "the termbase's index locale). Ctrl-C cancels the run (exit status 130).\n";
+    "replace the definition's export and log file. Relative file names, in the definition as\n"
+    "on the command line, are taken from the current folder, not from the definition's.\n"
+    "--source and --target give the languages that the definition's Source and Target\n"
+    "placeholders stand for (the locale defaults to the termbase's index locale). --name and\n"
+    "--description are handed to the module, but the log of this run without the wizard\n"
+    "shows no definition name. Ctrl-C cancels the run (exit status 130).\n";
 
 struct Options {
     std::string termbase;
@@ -43,7 +48,6 @@ struct Options {
     std::string name;
     std::string description;
     bool quiet = false;
-    bool help = false;
 };
 
 // The placeholders a definition uses for the host's languages.
@@ -53,10 +57,6 @@ constexpr char kTargetPlaceholder[] = "Target";
 bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return true;
-        }
         if (argument == "--quiet" || argument == "-q") {
             options.quiet = true;
             continue;
@@ -128,9 +128,36 @@ bool b_WrittenByThisRun(const fs::path& path, const std::optional<fs::file_time_
     return after && (!before || *after != *before);
 }
 
+// A device or a pipe (/dev/null, /dev/stdout) keeps no trace of a write, so for an export file
+// of that kind the run's own answer stands.
+bool b_IsDeviceOrPipe(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return fs::is_character_file(status) || fs::is_block_file(status) || fs::is_fifo(status) ||
+           fs::is_socket(status);
+}
+
 int n_Fail(const std::string& message) {
     std::fprintf(stderr, "lxexport export: %s\n", message.c_str());
     return g_nExitFailure;
+}
+
+// The module runs a definition of any export type; one it does not know is most likely a
+// mistake in a hand-made definition, so the user hears of it before the run.
+void v_WarnOfExportType(const CQ_DefinitionFile& definition) {
+    std::string type = definition.co_GetValue("CheckedButton");
+    type.erase(0, type.find_first_not_of(" \t\r\n"));
+    type.erase(type.find_last_not_of(" \t\r\n") + 1);
+    long nType = 0;
+    const char* pEnd = type.data() + type.size();
+    const auto [pStop, eError] = std::from_chars(type.data(), pEnd, nType);
+    if (eError == std::errc() && pStop == pEnd && nType >= 288 && nType <= 291) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "lxexport export: warning: the definition's export type (CheckedButton) is %s, "
+                 "not 288 (complete), 289 (partial), 290 or 291 (custom); the export goes on\n",
+                 type.empty() ? "missing" : ("'" + type + "'").c_str());
 }
 
 // The locale of an index of the termbase, asked of the product's kernel object; empty when it
@@ -238,23 +265,18 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "lxexport export: %s\n%s", error.c_str(), kUsage);
         return g_nExitUsage;
     }
-    if (options.help) {
-        std::fputs(kUsage, stdout);
-        return g_nExitSuccess;
-    }
     std::error_code fsError;
-    if (!fs::is_regular_file(options.termbase, fsError)) {
-        return n_Fail(options.termbase + ": no such termbase file");
-    }
-    if (!fs::is_regular_file(options.definition, fsError)) {
-        return n_Fail(options.definition + (fs::exists(options.definition, fsError)
-                                                ? ": not a definition file"
-                                                : ": no such definition file"));
+    for (const auto& [path, kind] :
+         {std::pair{&options.termbase, "termbase"}, std::pair{&options.definition, "definition"}}) {
+        if (const std::string why = host_files::co_WhyNotReadable(*path, kind); !why.empty()) {
+            return n_Fail(*path + ": " + why);
+        }
     }
     CQ_DefinitionFile definition;
     if (!definition.b_Load(options.definition, error)) {
         return n_Fail(error);
     }
+    v_WarnOfExportType(definition);
     if (options.output)
         definition.v_SetValue("Output", *options.output);
     if (options.log)
@@ -332,7 +354,9 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         if (xoTermbase->GetEntryCount(bstrTermbaseName) == 0) {
             return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
         }
-        return n_Fail("no export file was written");
+        if (!b_IsDeviceOrPipe(output)) {
+            return n_Fail(output.string() + ": no export file was written");
+        }
     }
     const bool bInterrupted = CQ_ProgressSink::s_bInterrupted.load();
     if (!options.quiet) {
@@ -366,7 +390,7 @@ const CQ_SubcommandRegistration g_export({"export",
                                           "[--output FILE] [--log FILE] [--source LANG[=LOCALE]] "
                                           "[--target LANG[=LOCALE]] [--name NAME] "
                                           "[--description TEXT] [--quiet]",
-                                          "export the termbase as the definition says",
+                                          "export the termbase as the definition says", kUsage,
                                           &n_RunExport});
 
 }  // namespace

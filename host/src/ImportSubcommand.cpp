@@ -10,9 +10,19 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: lxexport import SOURCE.xml TERMBASE\n"
+    "\n"
+    "Makes the termbase file TERMBASE from its XML source SOURCE.xml: its indexes, entry\n"
+    "classes, filters and entries, and the media files the entries refer to, which are read\n"
+    "from the source's folder. Ctrl-C stops the import and leaves TERMBASE as it was.\n";
+
 int n_RunImport(const std::vector<std::string>& arguments) {
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: lxexport import SOURCE.xml TERMBASE\n");
+        std::fprintf(stderr, "lxexport import: %s\n%s",
+                     arguments.size() < 2 ? "SOURCE.xml and TERMBASE are required"
+                                          : ("unknown argument '" + arguments[2] + "'").c_str(),
+                     kUsage);
         return g_nExitUsage;
     }
     // Stopped by a signal, the import removes its temporary file and leaves the target alone.
@@ -37,6 +47,6 @@ int n_RunImport(const std::vector<std::string>& arguments) {
 
 const CQ_SubcommandRegistration g_import({"import", "SOURCE.xml TERMBASE",
                                           "make the termbase file TERMBASE from its XML source",
-                                          &n_RunImport});
+                                          kUsage, &n_RunImport});
 
 }  // namespace

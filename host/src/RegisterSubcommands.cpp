@@ -36,17 +36,23 @@ int n_Report(const char* subcommand, HRESULT hr, const std::string& error,
 int n_RunRegister(const std::vector<std::string>& arguments) {
     std::string module = CQ_ModuleRegistry::sco_DefaultExportModule();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--help" || arguments[i] == "-h") {
-            std::fputs(kRegisterUsage, stdout);
-            return g_nExitSuccess;
-        }
-        if (arguments[i] == "--module" && i + 1 < arguments.size()) {
-            module = arguments[++i];
+        std::string error;
+        if (arguments[i] == "--module") {
+            if (i + 1 < arguments.size()) {
+                module = arguments[++i];
+            } else {
+                error = "--module needs a value";
+            }
         } else if (arguments[i].starts_with("--module=")) {
             module = arguments[i].substr(9);
         } else {
-            std::fprintf(stderr, "lxexport register: unknown argument '%s'\n%s",
-                         arguments[i].c_str(), kRegisterUsage);
+            error = "unknown argument '" + arguments[i] + "'";
+        }
+        if (error.empty() && module.empty()) {
+            error = "--module needs a value";
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "lxexport register: %s\n%s", error.c_str(), kRegisterUsage);
             return g_nExitUsage;
         }
     }
@@ -59,10 +65,6 @@ int n_RunRegister(const std::vector<std::string>& arguments) {
 
 int n_RunUnregister(const std::vector<std::string>& arguments) {
     if (!arguments.empty()) {
-        if (arguments[0] == "--help" || arguments[0] == "-h") {
-            std::fputs(kUnregisterUsage, stdout);
-            return g_nExitSuccess;
-        }
         std::fprintf(stderr, "lxexport unregister: unknown argument '%s'\n%s", arguments[0].c_str(),
                      kUnregisterUsage);
         return g_nExitUsage;
@@ -80,9 +82,9 @@ int n_RunUnregister(const std::vector<std::string>& arguments) {
 
 const CQ_SubcommandRegistration g_register({"register", "[--module PATH]",
                                             "register the export module in the registry file",
-                                            &n_RunRegister});
+                                            kRegisterUsage, &n_RunRegister});
 const CQ_SubcommandRegistration g_unregister({"unregister", "",
                                               "remove the export module's registration",
-                                              &n_RunUnregister});
+                                              kUnregisterUsage, &n_RunUnregister});
 
 }  // namespace

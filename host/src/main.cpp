@@ -2,6 +2,7 @@
 
 #include "CQ_Subcommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,20 @@ void v_PrintUsage(std::FILE* out) {
         std::fprintf(out, "  %s%s%s\n      %s\n", subcommand.pszName,
                      *subcommand.pszUsage ? " " : "", subcommand.pszUsage, subcommand.pszSummary);
     }
+    std::fprintf(out, "\n\"lxexport SUBCOMMAND --help\" tells more about one of them.\n");
+}
+
+const CQ_Subcommand* p_FindSubcommand(const std::string& name,
+                                      const std::vector<CQ_Subcommand>& subcommands) {
+    const auto found = std::find_if(subcommands.begin(), subcommands.end(),
+                                    [&](const CQ_Subcommand& s) { return name == s.pszName; });
+    return found == subcommands.end() ? nullptr : &*found;
+}
+
+int n_UnknownSubcommand(const std::string& name) {
+    std::fprintf(stderr, "lxexport: unknown subcommand '%s'\n\n", name.c_str());
+    v_PrintUsage(stderr);
+    return g_nExitUsage;
 }
 
 }  // namespace
@@ -23,17 +38,30 @@ int main(int argc, char** argv) {
         v_PrintUsage(stderr);
         return g_nExitUsage;
     }
-    std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        v_PrintUsage(stdout);
+    const std::vector<CQ_Subcommand> subcommands = co_GetSubcommands();
+    const std::string name = argv[1];
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (b_IsHelpOption(name) || name == "help") {
+        if (arguments.empty()) {
+            v_PrintUsage(stdout);
+            return g_nExitSuccess;
+        }
+        // "lxexport help export"
+        const CQ_Subcommand* subcommand = p_FindSubcommand(arguments[0], subcommands);
+        if (!subcommand) {
+            return n_UnknownSubcommand(arguments[0]);
+        }
+        std::fputs(subcommand->pszHelp, stdout);
         return g_nExitSuccess;
     }
-    for (const CQ_Subcommand& subcommand : co_GetSubcommands()) {
-        if (name == subcommand.pszName) {
-            return subcommand.pfnRun(std::vector<std::string>(argv + 2, argv + argc));
-        }
+    const CQ_Subcommand* subcommand = p_FindSubcommand(name, subcommands);
+    if (!subcommand) {
+        return n_UnknownSubcommand(name);
     }
-    std::fprintf(stderr, "lxexport: unknown subcommand '%s'\n\n", name.c_str());
-    v_PrintUsage(stderr);
-    return g_nExitUsage;
+    // Help wins over every other argument, as a user who is unsure of the rest expects.
+    if (std::any_of(arguments.begin(), arguments.end(), &b_IsHelpOption)) {
+        std::fputs(subcommand->pszHelp, stdout);
+        return g_nExitSuccess;
+    }
+    return subcommand->pfnRun(arguments);
 }

@@ -88,8 +88,8 @@ protected:
     }
 
     Result Run(const std::string& arguments) {
-        const std::string command = "cd '" + m_folder.string() + "' && LC_ALL=C '" + LX_PROGRAM +
-                                    "' " + arguments + " >out.txt 2>err.txt";
+        const std::string command = "cd '" + m_folder.string() + "' && LC_ALL=C " + m_runAs + "'" +
+                                    LX_PROGRAM + "' " + arguments + " >out.txt 2>err.txt";
         Result result;
         const int status = std::system(command.c_str());
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -109,6 +109,7 @@ protected:
     }
 
     fs::path m_folder;
+    std::string m_runAs;  // a command that runs lxexport as another user
 };
 
 TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
@@ -145,7 +146,8 @@ TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
 TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     ImportSample();
     std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
-    std::ofstream(m_folder / "empty.xml") << "<ExportDefinition/>";
+    std::ofstream(m_folder / "empty.xml")
+        << "<ExportDefinition><CheckedButton>288</CheckedButton></ExportDefinition>";
     // Variants of the samples: sorted by index with an untyped flag or without a sort language,
     // and a field selection that fails on every entry.
     const std::string custom = Read(fs::path(LX_EXAMPLES) / "custom-export.xml");
@@ -178,7 +180,9 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
              " --output no/such/folder/out.xml --log out.log",
          1, "lxexport export: export failed: 0x"},
         {"export --termbase sample.lxtb --definition .", 1,
-         "lxexport export: .: not a definition file\n"},
+         "lxexport export: .: a folder, not a definition file\n"},
+        {"export --termbase . --definition " + Example("complete-export.xml"), 1,
+         "lxexport export: .: a folder, not a termbase file\n"},
         {"export --termbase sample.lxtb --definition missing.xml", 1,
          "lxexport export: missing.xml: no such definition file\n"},
         {"export --termbase sample.lxtb --definition empty.xml --output out.xml", 1,
@@ -197,6 +201,13 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
          "lxexport export: Entries not exported because of errors: "},
         {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
         {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
+        {"export --termbase sample.lxtb --definition", 2,
+         "lxexport export: --definition needs a value\n"},
+        {"register --module", 2, "lxexport register: --module needs a value\n"},
+        {"register --module=", 2, "lxexport register: --module needs a value\n"},
+        {"register --bogus", 2, "lxexport register: unknown argument '--bogus'\n"},
+        {"import source.xml", 2, "lxexport import: SOURCE.xml and TERMBASE are required\n"},
+        {"import a.xml b.lxtb c", 2, "lxexport import: unknown argument 'c'\n"},
     };
     for (const Case& c : cases) {
         const Result result = Run(c.arguments);
@@ -206,6 +217,73 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         }
     }
+}
+
+TEST_F(ExportCommandTest, FilesThatMayNotBeReadSaySo) {
+    ImportSample();
+    fs::copy_file(fs::path(LX_EXAMPLES) / "complete-export.xml", m_folder / "locked.xml");
+    fs::copy_file(m_folder / "sample.lxtb", m_folder / "locked.lxtb");
+    fs::permissions(m_folder / "locked.xml", fs::perms::none);
+    fs::permissions(m_folder / "locked.lxtb", fs::perms::none);
+    if (::geteuid() == 0) {
+        // Root reads every file, so lxexport runs as nobody, who must be able to write the
+        // registry file into the folder.
+        fs::permissions(m_folder, fs::perms::all);
+        m_runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (Run("--help").status != 0) {
+            GTEST_SKIP() << "lxexport cannot be run as nobody here";
+        }
+    }
+    const std::string definition = " --definition " + Example("complete-export.xml");
+    for (const std::string& arguments :
+         {"export --termbase locked.lxtb" + definition + " --output out.xml",
+          std::string("export --termbase sample.lxtb --definition locked.xml --output out.xml")}) {
+        const std::string file =
+            arguments.find("locked.lxtb") != std::string::npos ? "locked.lxtb" : "locked.xml";
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments;
+        EXPECT_EQ(result.err, "lxexport export: " + file + ": cannot be read: Permission denied\n");
+    }
+}
+
+// A definition is read whatever its root element is called; an export type the module does not
+// know is reported, and the run goes on.
+TEST_F(ExportCommandTest, DefinitionsOfAnyRootOrAnUnknownTypeAreRun) {
+    ImportSample();
+    const std::string complete = Read(fs::path(LX_EXAMPLES) / "complete-export.xml");
+    std::ofstream(m_folder / "root.xml") << Replaced(
+        Replaced(complete, "<ExportDefinition", "<Settings"), "</ExportDefinition>", "</Settings>");
+    std::ofstream(m_folder / "type.xml") << Replaced(complete, ">288<", ">300<");
+
+    Result result =
+        Run("export --termbase sample.lxtb --definition root.xml --output complete.xml");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(Read(m_folder / "complete.xml") == Read(fs::path(LX_EXPECTED) / "complete.xml"));
+
+    result = Run("export --termbase sample.lxtb --definition type.xml --output type.out");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "lxexport export: warning: the definition's export type (CheckedButton) is '300', "
+              "not 288 (complete), 289 (partial), 290 or 291 (custom); the export goes on\n");
+    EXPECT_TRUE(fs::is_regular_file(m_folder / "type.out"));
+}
+
+// An export file that keeps nothing: the run counts as done, and no media folder appears
+// beside it for a termbase whose entries have no media.
+TEST_F(ExportCommandTest, AnExportToDevNullSucceedsWithoutAMediaFolder) {
+    std::ofstream(m_folder / "source.xml")
+        << "<termbase name=\"Plain\"><index name=\"English\" locale=\"EN-US\"/>"
+           "<entryClass id=\"1\" name=\"General\"/><conceptGrp><concept>1</concept>"
+           "<system type=\"entryClass\">1</system><languageGrp><language type=\"English\" "
+           "lang=\"EN-US\"/><termGrp><term>apple</term></termGrp></languageGrp></conceptGrp>"
+           "</termbase>";
+    ASSERT_EQ(Run("import source.xml plain.lxtb").status, 0);
+    const Result result = Run("export --termbase plain.lxtb --definition " +
+                              Example("complete-export.xml") + " --output /dev/null --log out.log");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("export file: /dev/null\n"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists("/dev/media_null"));
 }
 
 // Files that an earlier run left in place never pass for the files of a run that wrote none.
@@ -250,12 +328,26 @@ TEST_F(ExportCommandTest, RegisterAndUnregisterTheModule) {
     result = Run("register --module no-such-module.so");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.err.starts_with("lxexport register: cannot load ")) << result.err;
+}
 
-    for (const char* subcommand : {"export", "register", "unregister"}) {
-        result = Run(std::string(subcommand) + " --help");
-        EXPECT_EQ(result.status, 0) << subcommand;
-        EXPECT_TRUE(result.out.starts_with(std::string("usage: lxexport ") + subcommand));
+TEST_F(ExportCommandTest, EverySubcommandAnswersHelpWithItsUsage) {
+    for (const char* subcommand : {"export", "import", "register", "unregister"}) {
+        // Help wins over any other argument, valid or not.
+        for (const std::string& arguments :
+             {std::string(subcommand) + " --help", std::string(subcommand) + " --bogus -h",
+              std::string("help ") + subcommand}) {
+            const Result result = Run(arguments);
+            EXPECT_EQ(result.status, 0) << arguments;
+            EXPECT_TRUE(result.out.starts_with(std::string("usage: lxexport ") + subcommand))
+                << arguments << "\n"
+                << result.out;
+            EXPECT_EQ(result.err, "") << arguments;
+        }
     }
+    // Where a definition's relative file names lead, and what --name does not reach.
+    const Result result = Run("export --help");
+    EXPECT_NE(result.out.find("taken from the current folder"), std::string::npos);
+    EXPECT_NE(result.out.find("shows no definition name"), std::string::npos);
 }
 
 TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {

@@ -3,7 +3,6 @@
 target_sources(lxexport PRIVATE
     src/CQ_DefinitionFile.cpp
     src/CQ_HostText.cpp
-    src/CQ_InputFile.cpp
     src/CQ_ModuleRegistry.cpp
     src/CQ_ProgressSink.cpp
     src/ExportSubcommand.cpp

@@ -1,5 +1,6 @@
 // lxexport import SOURCE.xml TERMBASE: makes a termbase file from its XML source form.
 
+#include "CQ_InputFile.h"
 #include "CQ_StopSignals.h"
 #include "CQ_Subcommand.h"
 
@@ -24,6 +25,11 @@ int n_RunImport(const std::vector<std::string>& arguments) {
                                           : ("unknown argument '" + arguments[2] + "'").c_str(),
                      kUsage);
         return g_nExitUsage;
+    }
+    if (const std::string why = host_files::co_WhyNotReadable(arguments[0], "source");
+        !why.empty()) {
+        std::fprintf(stderr, "lxexport import: %s: %s\n", arguments[0].c_str(), why.c_str());
+        return g_nExitFailure;
     }
     // Stopped by a signal, the import removes its temporary file and leaves the target alone.
     CQ_StopSignals signals;

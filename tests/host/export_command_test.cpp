@@ -207,6 +207,7 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"register --module=", 2, "lxexport register: --module needs a value\n"},
         {"register --bogus", 2, "lxexport register: unknown argument '--bogus'\n"},
         {"import source.xml", 2, "lxexport import: SOURCE.xml and TERMBASE are required\n"},
+        {"import missing.xml new.lxtb", 1, "lxexport import: missing.xml: no such source file\n"},
         {"import a.xml b.lxtb c", 2, "lxexport import: unknown argument 'c'\n"},
     };
     for (const Case& c : cases) {
@@ -234,15 +235,23 @@ TEST_F(ExportCommandTest, FilesThatMayNotBeReadSaySo) {
             GTEST_SKIP() << "lxexport cannot be run as nobody here";
         }
     }
-    const std::string definition = " --definition " + Example("complete-export.xml");
-    for (const std::string& arguments :
-         {"export --termbase locked.lxtb" + definition + " --output out.xml",
-          std::string("export --termbase sample.lxtb --definition locked.xml --output out.xml")}) {
-        const std::string file =
-            arguments.find("locked.lxtb") != std::string::npos ? "locked.lxtb" : "locked.xml";
-        const Result result = Run(arguments);
-        EXPECT_EQ(result.status, 1) << arguments;
-        EXPECT_EQ(result.err, "lxexport export: " + file + ": cannot be read: Permission denied\n");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"export --termbase locked.lxtb --definition " + Example("complete-export.xml") +
+             " --output out.xml",
+         "lxexport export: locked.lxtb: cannot be read: Permission denied\n"},
+        {"export --termbase sample.lxtb --definition locked.xml --output out.xml",
+         "lxexport export: locked.xml: cannot be read: Permission denied\n"},
+        {"import locked.xml new.lxtb",
+         "lxexport import: locked.xml: cannot be read: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.err, c.message) << c.arguments;
     }
 }
 

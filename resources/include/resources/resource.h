@@ -1,5 +1,6 @@
 #pragma once
-// Identifiers of the module's resources. The texts live in LxExport.lxrc.
+// Identifiers of the module's resources and of the controls of its dialogs. The resources
+// live in LxExport.lxrc and in the language modules (LxExportENU.lxrc).
 
 #include <mfc/types.h>
 
@@ -79,6 +80,129 @@ inline constexpr UINT IDS_LOG_TOTAL_INDEX_TERMS = 591;
 inline constexpr UINT IDS_LOG_OMITTED_BY_ERROR = 592;  // an entry dropped by an error, why
 inline constexpr UINT IDS_LOG_WRITE_FAILED = 593;      // the export file's path
 inline constexpr UINT IDS_LOG_RUN_FAILED = 594;        // the error's description
+
+// Dialog templates
+inline constexpr UINT IDD_WIZARD = 106;
+inline constexpr UINT IDD_WIZARD_INTRO = 1126;
+inline constexpr UINT IDD_DEFINITION_NAME = 1112;
+inline constexpr UINT IDD_EXPORT_SETTINGS = 1119;
+inline constexpr UINT IDD_EXPORT_TYPE = 1214;
+inline constexpr UINT IDD_FIELD_SELECTION = 1114;
+inline constexpr UINT IDD_CUSTOM_OPTIONS = 1113;
+inline constexpr UINT IDD_HEADER_FOOTER = 1221;
+inline constexpr UINT IDD_ADVANCED_OPTIONS = 1226;
+inline constexpr UINT IDD_PROCESS = 1118;
+inline constexpr UINT IDD_WIZARD_FINISH = 1121;
+inline constexpr UINT IDD_PREVIEW = 1266;
+
+// Pictures: the wizard picture (type "BITMAP") and the progress animation (type "AVI", an
+// animated GIF)
+inline constexpr UINT IDB_WIZARD = 111;
+inline constexpr UINT IDR_PROGRESS_ANIMATION = 112;
+
+// Wizard (106)
+inline constexpr int IDC_WIZARD_NEXT = 100;
+inline constexpr int IDC_WIZARD_BACK = 101;
+inline constexpr int IDC_WIZARD_CANCEL = 103;
+inline constexpr int IDC_WIZARD_HELP = 106;
+inline constexpr int IDC_WIZARD_PAGE_AREA = 1000;  // the pages fill its rectangle
+// The wizard picture on the welcome, name and finish pages
+inline constexpr int IDC_WIZARD_PICTURE = 209;
+
+// Welcome page (1126)
+inline constexpr int IDC_INTRO_TITLE = 107;
+inline constexpr int IDC_INTRO_DESCRIPTION = 105;
+inline constexpr int IDC_INTRO_SAVE_DEFINITION = 326;
+inline constexpr int IDC_INTRO_PROCESS = 327;
+
+// Definition name page (1112)
+inline constexpr int IDC_NAME_TITLE = 420;
+inline constexpr int IDC_NAME_DESCRIPTION = 227;
+inline constexpr int IDC_NAME_EDIT = 1004;
+inline constexpr int IDC_NAME_DESCRIPTION_EDIT = 418;
+
+// Export settings page (1119)
+inline constexpr int IDC_OUTPUT_TITLE = 242;
+inline constexpr int IDC_OUTPUT_DESCRIPTION = 310;
+inline constexpr int IDC_OUTPUT_EXPLANATION = 311;
+inline constexpr int IDC_OUTPUT_FILE = 231;
+inline constexpr int IDC_OUTPUT_SAVE_AS = 232;
+inline constexpr int IDC_OUTPUT_LOG_FILE = 551;
+inline constexpr int IDC_OUTPUT_LOG_SAVE_AS = 552;
+inline constexpr int IDC_OUTPUT_APPLY_FILTER = 217;
+inline constexpr int IDC_OUTPUT_FILTER_LIST = 218;
+inline constexpr int IDC_OUTPUT_SORT_BY_ENTRY_NUMBER = 328;
+inline constexpr int IDC_OUTPUT_SORT_BY_INDEX = 324;
+inline constexpr int IDC_OUTPUT_INDEX_LIST = 272;
+
+// Type-of-export page (1214): the radio buttons' ids are the export type codes
+inline constexpr int IDC_TYPE_TITLE = 214;
+inline constexpr int IDC_TYPE_DESCRIPTION = 309;
+inline constexpr int IDC_TYPE_COMPLETE = 288;
+inline constexpr int IDC_TYPE_PARTIAL = 289;
+inline constexpr int IDC_TYPE_CUSTOM = 290;
+inline constexpr int IDC_TYPE_CUSTOM_MARKUP = 291;
+
+// Field selection page (1114)
+inline constexpr int IDC_ORDER_TITLE = 161;
+inline constexpr int IDC_ORDER_DESCRIPTION = 312;
+inline constexpr int IDC_ORDER_EXPLANATION = 313;
+inline constexpr int IDC_ORDER_TREE = 162;
+
+// Custom general options page (1113)
+inline constexpr int IDC_SPECIAL_TITLE = 167;
+inline constexpr int IDC_SPECIAL_DESCRIPTION = 314;
+inline constexpr int IDC_SPECIAL_TREE = 168;
+inline constexpr int IDC_SPECIAL_BEFORE_STRUCTURE = 170;
+inline constexpr int IDC_SPECIAL_AFTER_STRUCTURE = 171;
+inline constexpr int IDC_SPECIAL_BEFORE_NAME = 172;
+inline constexpr int IDC_SPECIAL_AFTER_NAME = 173;
+inline constexpr int IDC_SPECIAL_BEFORE_CONTENTS = 174;
+inline constexpr int IDC_SPECIAL_AFTER_CONTENTS = 175;
+inline constexpr int IDC_SPECIAL_EXPORT_FIELD_LABEL = 177;
+inline constexpr int IDC_SPECIAL_EXPORT_FIELD_CONTENTS = 178;
+inline constexpr int IDC_SPECIAL_PREVIEW = 322;
+
+// Header and footer page (1221)
+inline constexpr int IDC_ENCLOSE_TITLE = 268;
+inline constexpr int IDC_ENCLOSE_DESCRIPTION = 315;
+inline constexpr int IDC_ENCLOSE_HEADER = 303;
+inline constexpr int IDC_ENCLOSE_FOOTER = 304;
+inline constexpr int IDC_ENCLOSE_BROWSE_HEADER = 320;
+inline constexpr int IDC_ENCLOSE_BROWSE_FOOTER = 321;
+
+// Advanced options page (1226)
+inline constexpr int IDC_SYNTAX_TITLE = 268;
+inline constexpr int IDC_SYNTAX_DESCRIPTION = 323;
+inline constexpr int IDC_SYNTAX_INITIAL = 241;
+inline constexpr int IDC_SYNTAX_BEFORE_INITIAL = 244;
+inline constexpr int IDC_SYNTAX_AFTER_INITIAL = 245;
+inline constexpr int IDC_SYNTAX_SYNONYMS = 273;
+inline constexpr int IDC_SYNTAX_BEFORE_SYNONYMS = 248;
+inline constexpr int IDC_SYNTAX_AFTER_SYNONYMS = 249;
+inline constexpr int IDC_SYNTAX_REEXPORT_OPTION = 585;
+inline constexpr int IDC_SYNTAX_HOMONYMS = 272;
+inline constexpr int IDC_SYNTAX_ENTRY_NUMBERS = 269;
+inline constexpr int IDC_SYNTAX_BEFORE_HOMONYMS = 242;
+inline constexpr int IDC_SYNTAX_AFTER_HOMONYMS = 243;
+inline constexpr int IDC_SYNTAX_CROSS_REFERENCE = 271;
+inline constexpr int IDC_SYNTAX_BEFORE_CROSS_REFERENCE = 266;
+inline constexpr int IDC_SYNTAX_AFTER_CROSS_REFERENCE = 264;
+inline constexpr int IDC_SYNTAX_CROSS_OPTION = 586;
+inline constexpr int IDC_SYNTAX_ADD_XREF_INDEX = 587;
+inline constexpr int IDC_SYNTAX_AFTER_XREF_INDEX = 590;
+
+// Process page (1118)
+inline constexpr int IDC_PROCESS_TITLE = 246;
+inline constexpr int IDC_PROCESS_PROGRESS_FRAME = 274;  // the progress indicator covers it
+inline constexpr int IDC_PROCESS_ANIMATION = 287;
+
+// Finish page (1121)
+inline constexpr int IDC_FINISH_TITLE = 109;
+inline constexpr int IDC_FINISH_DESCRIPTION = 250;
+
+// Preview (1266)
+inline constexpr int IDC_PREVIEW_TEXT = 390;
 
 // Registry script of the COM class (resource type "REGISTRY")
 inline constexpr UINT IDR_LXEXPORT = 103;

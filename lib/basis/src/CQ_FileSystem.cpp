@@ -59,3 +59,7 @@ bool CQ_FileSystem::sb_Remove(const CQ_String& path) {
     }
     return true;
 }
+
+bool CQ_FileSystem::sb_GetSystemPath(const CQ_String& path, std::string& out) {
+    return basis_detail::system_path(path, out);
+}

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ShareTable.h"
 #include "SystemError.h"
 
 namespace {
@@ -26,7 +27,7 @@ int open_flags(CQ_File::et_Access access, CQ_File::et_Open open) {
     }
     switch (open) {
         case CQ_File::ec_CreateAlways:
-            flags |= O_CREAT | O_TRUNC;
+            flags |= O_CREAT;  // emptied once the share mode is granted
             break;
         case CQ_File::ec_OpenAlways:
             flags |= O_CREAT;
@@ -35,7 +36,6 @@ int open_flags(CQ_File::et_Access access, CQ_File::et_Open open) {
             flags |= O_CREAT | O_EXCL;
             break;
         case CQ_File::ec_TruncateExisting:
-            flags |= O_TRUNC;
             break;
         case CQ_File::ec_Append:
             flags |= O_CREAT | O_APPEND;
@@ -74,7 +74,7 @@ CQ_WinFile::~CQ_WinFile() {
                 n -= static_cast<std::size_t>(written);
             }
         }
-        ::close(m_nFd);
+        basis_detail::n_CloseShared(m_nFd, this);
     }
 }
 
@@ -83,7 +83,7 @@ void CQ_WinFile::vv_Set(const CQ_String& path, unsigned int nFlags) {
     CQ_File::vv_Set(path, nFlags);
 }
 
-void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share, unsigned int uBuffered,
+void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share eShare, unsigned int uBuffered,
                          unsigned int) {
     vv_Close();
     std::string path;
@@ -92,7 +92,9 @@ void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share, unsigned in
         return;
     }
     if (!basis_detail::system_path(rco_GetPath(), path)) {
-        basis_detail::record_system_error("open", rco_GetPath(), EINVAL);
+        // An embedded zero, or a lone surrogate that no file name of the system can hold.
+        const int nError = rco_GetPath().n_Find(u'\0') >= 0 ? EINVAL : EILSEQ;
+        basis_detail::record_system_error("open", rco_GetPath(), nError);
         return;
     }
     const bool truncates = eOpen == ec_CreateAlways || eOpen == ec_TruncateExisting;
@@ -107,6 +109,28 @@ void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share, unsigned in
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         basis_detail::record_system_error("open", rco_GetPath(), errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int nError = errno;
+        ::close(fd);
+        basis_detail::record_system_error("open", rco_GetPath(), nError);
+        return;
+    }
+    if (const int nError = basis_detail::n_AcquireShare(fd, info, this, eAccess, eShare)) {
+        ::close(fd);
+        if (nError == snc_ErrorSharingViolation) {
+            basis_detail::record_sharing_violation(rco_GetPath());
+        } else {
+            basis_detail::record_system_error("open", rco_GetPath(), nError);
+        }
+        return;
+    }
+    if (truncates && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int nError = errno;
+        basis_detail::n_CloseShared(fd, this);
+        basis_detail::record_system_error("open", rco_GetPath(), nError);
         return;
     }
     m_nFd = fd;
@@ -198,13 +222,28 @@ void CQ_WinFile::vv_Close() {
     } catch (const CQ_FileException&) {
         // Recorded in the error manager; the file is closed all the same.
     }
-    if (::close(m_nFd) != 0 && errno != EINTR) {
-        basis_detail::record_system_error("close", rco_GetPath(), errno);
+    if (const int nError = basis_detail::n_CloseShared(m_nFd, this); nError != 0) {
+        basis_detail::record_system_error("close", rco_GetPath(), nError);
     }
     m_nFd = -1;
     m_eAccess = ec_AccessNone;
     m_bBuffered = false;
     m_buffer.clear();
+}
+
+void CQ_WinFile::v_Sync() {
+    if (m_nFd < 0) {
+        v_Fail("write to", EBADF);
+    }
+    vv_Flush();
+    while (::fsync(m_nFd) != 0) {
+        if (errno == EINVAL || errno == EROFS) {
+            return;  // a device or pipe: nothing to put on a disk
+        }
+        if (errno != EINTR) {
+            v_Fail("write to", errno);
+        }
+    }
 }
 
 long long CQ_WinFile::n_GetSize() const {

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +162,109 @@ TEST_F(FileTest, AFullDiskIsNeverASilentSuccess) {
         ASSERT_TRUE(errors->b_IsSetError());
         EXPECT_EQ(errors->n_GetErrorCode(), ENOSPC);
     }
+}
+
+TEST_F(FileTest, ShareModesDecideWhetherASecondOpenSucceeds) {
+    write("shared.txt", "content");
+    using F = CQ_File;
+    const struct {
+        F::et_Access firstAccess;
+        F::et_Share firstShare;
+        F::et_Access secondAccess;
+        F::et_Share secondShare;
+        bool secondOpens;
+    } cases[] = {
+        {F::ec_Write, F::ec_ShareNone, F::ec_Read, F::ec_ShareReadWrite, false},
+        {F::ec_Read, F::ec_ShareReadWrite, F::ec_Write, F::ec_ShareNone, false},
+        {F::ec_Read, F::ec_ShareRead, F::ec_Read, F::ec_ShareRead, true},
+        {F::ec_Read, F::ec_ShareRead, F::ec_Write, F::ec_ShareReadWrite, false},
+        {F::ec_Write, F::ec_ShareReadWrite, F::ec_Read, F::ec_ShareRead, false},
+        {F::ec_ReadWrite, F::ec_ShareReadWrite, F::ec_ReadWrite, F::ec_ShareReadWrite, true},
+        {F::ec_Write, F::ec_ShareRead, F::ec_Read, F::ec_ShareWrite, true},
+    };
+    CQ_ErrorManager* errors = CQ_ErrorManager::spco_Get();
+    for (const auto& c : cases) {
+        const std::string label =
+            std::to_string(c.firstAccess) + "/" + std::to_string(c.firstShare) + " then " +
+            std::to_string(c.secondAccess) + "/" + std::to_string(c.secondShare);
+        CQ_WinFile first(path("shared.txt"), 0x4000);
+        first.vv_Open(c.firstAccess, F::ec_OpenExisting, c.firstShare, 0, 0);
+        ASSERT_TRUE(first.b_IsOpen()) << label;
+        // The second open names the file another way: share modes follow the file.
+        CQ_WinFile second(path("./shared.txt"), 0x4000);
+        second.vv_Open(c.secondAccess, F::ec_OpenExisting, c.secondShare, 0, 0);
+        EXPECT_EQ(second.b_IsOpen(), c.secondOpens) << label;
+        if (!c.secondOpens) {
+            EXPECT_EQ(errors->n_GetErrorCode(), F::snc_ErrorSharingViolation) << label;
+            EXPECT_NE(errors->rco_GetErrorText().n_Find(u"open elsewhere"), -1) << label;
+        }
+        errors->v_ClearError();
+    }
+
+    // A refused open that would empty the file leaves it as it was; a close frees the file.
+    write("kept.txt", "keep me");
+    CQ_WinFile holder(path("kept.txt"), 0x4000);
+    holder.vv_Open(F::ec_Read, F::ec_OpenExisting, F::ec_ShareRead, 0, 0);
+    CQ_WinFile writer(path("kept.txt"), 0x4000);
+    open_for_writing(writer);
+    EXPECT_FALSE(writer.b_IsOpen());
+    EXPECT_EQ(read("kept.txt"), "keep me");
+    holder.vv_Close();
+    open_for_writing(writer);
+    EXPECT_TRUE(writer.b_IsOpen());
+    errors->v_ClearError();
+
+    // Devices have no share modes.
+    CQ_WinFile null1(CQ_UString(u"/dev/null"), 0x4000);
+    CQ_WinFile null2(CQ_UString(u"/dev/null"), 0x4000);
+    null1.vv_Open(F::ec_Write, F::ec_OpenExisting, F::ec_ShareNone, 0, 0);
+    null2.vv_Open(F::ec_Write, F::ec_OpenExisting, F::ec_ShareNone, 0, 0);
+    EXPECT_TRUE(null1.b_IsOpen() && null2.b_IsOpen());
+}
+
+// Another process's view: its flock lock meets this process's exclusive open, both ways.
+TEST_F(FileTest, AnExclusiveOpenAndAnotherProcessExcludeEachOther) {
+    write("locked.txt", "content");
+    const std::string system = (m_dir / "locked.txt").string();
+    // Runs in a child process: 0 when the file could be locked as asked, 1 when it is taken.
+    auto childLocks = [&](int nLock) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(system.c_str(), O_RDONLY);
+            _exit(fd >= 0 && ::flock(fd, nLock | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    CQ_WinFile exclusive(path("locked.txt"), 0x4000);
+    exclusive.vv_Open(CQ_File::ec_Write, CQ_File::ec_OpenExisting, CQ_File::ec_ShareNone, 0, 0);
+    ASSERT_TRUE(exclusive.b_IsOpen());
+    EXPECT_EQ(childLocks(LOCK_SH), 1);
+    exclusive.vv_Close();
+    EXPECT_EQ(childLocks(LOCK_SH), 0);
+
+    // A process that holds the file (its own open file description) refuses the exclusive open.
+    const int fd = ::open(system.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    exclusive.vv_Open(CQ_File::ec_Write, CQ_File::ec_CreateAlways, CQ_File::ec_ShareNone, 0, 0);
+    EXPECT_FALSE(exclusive.b_IsOpen());
+    EXPECT_EQ(read("locked.txt"), "content");
+    ::close(fd);
+    CQ_ErrorManager::spco_Get()->v_ClearError();
+}
+
+TEST_F(FileTest, ANameWithALoneSurrogateIsRefusedNotAltered) {
+    CQ_UString name = path("out");
+    name.v_Append(u'\xD800');
+    name.v_Append(u".xml");
+    CQ_WinFile file(name, 0x4000);
+    open_for_writing(file);
+    EXPECT_FALSE(file.b_IsOpen());
+    EXPECT_EQ(CQ_ErrorManager::spco_Get()->n_GetErrorCode(), EILSEQ);
+    EXPECT_TRUE(fs::is_empty(m_dir));
 }
 
 TEST_F(FileTest, ExistenceAndFolders) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -42,14 +43,20 @@ public:
         ec_TruncateExisting = 5,  // empties an existing file, fails when missing
         ec_Append = 6,            // opens or creates it; writes go to its end
     };
-    // Sharing with other openers. POSIX has no mandatory sharing modes, so the value is kept
-    // and not enforced.
+    // What other opens of the same file may do while this one is open. The rules are those of
+    // Windows: an open fails when it asks for an access that an earlier open does not share, or
+    // does not share an access that an earlier open has; ec_ShareNone makes the open exclusive.
+    // Within this process they hold in full; between processes an exclusive open conflicts
+    // with any other (advisory flock locks). Devices and pipes have no share modes.
     enum et_Share {
         ec_ShareNone = 0,
         ec_ShareRead = 1,
         ec_ShareWrite = 2,
         ec_ShareReadWrite = 3,
     };
+
+    // The error code recorded when an open conflicts with another open of the file.
+    static constexpr int snc_ErrorSharingViolation = EBUSY;
 
     CQ_File() = default;
     // The flags value is kept as given (the module passes 0x4000 for every file); no flag
@@ -69,6 +76,9 @@ public:
     // unchanged; the empty text when the name has none. Valid until the path changes.
     const char16_t* pcco_GetExtension() const noexcept { return m_coExtension.qcuz_Get(); }
 
+    // A file is emptied (ec_CreateAlways, ec_TruncateExisting) only once its share mode has
+    // been granted, so a refused open leaves the file as it was. A failure is recorded in the
+    // thread's CQ_ErrorManager, a conflict of share modes as snc_ErrorSharingViolation.
     // uBuffered: 1 keeps written bytes in a buffer until it is full, flushed or closed, 0
     // writes each call straight through. uAttributes: the attributes of a created file,
     // which POSIX does not have; permissions follow the process's umask.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <basis/CQ_String.h>
 
 // Questions and changes of the file system. Paths are UTF-16, given to the system in UTF-8.
@@ -13,4 +15,7 @@ public:
     static bool sb_CreateDirectory(const CQ_String& path);
     // Removes a file; true when it is gone. A failure is recorded in CQ_ErrorManager.
     static bool sb_Remove(const CQ_String& path);
+    // The name as the system takes it (UTF-8); false for a name that has no such form (an
+    // embedded zero, or a lone surrogate, which would otherwise name another file).
+    static bool sb_GetSystemPath(const CQ_String& path, std::string& out);
 };

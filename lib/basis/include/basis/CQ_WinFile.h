@@ -19,6 +19,9 @@ public:
     std::size_t vn_Read(void* pBuffer, std::size_t nBytes) override;
     void vv_Flush() override;
     void vv_Close() override;
+    // Flushes and has the system put the file's data on the disk (fsync); throws
+    // CQ_FileException when either fails.
+    void v_Sync();
 
     // The size of the file in bytes; -1 (with the error recorded) when it cannot be told.
     long long n_GetSize() const;

@@ -5,6 +5,7 @@
 #include <basis/CQ_ErrorManager.h>
 #include <definition/CQ_ExportData.h>
 
+#include "CQ_ExportTarget.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "FileAccess.h"
@@ -15,7 +16,10 @@ using engine_strings::co_Load;
 void CQ_Kernel::v_OpenLog() {
     const CQ_UString coPath = m_pExportData->co_GetLog();
     m_coLogFile.vv_Set(coPath, engine_files::snc_FileFlags);
-    const HRESULT hr = engine_files::hr_OpenForWriting(m_coLogFile);
+    // Unbuffered: every line is in the file once it is written, so the log of a run that is
+    // killed holds what happened up to then, and it has no trailer, which only a run that
+    // ended writes.
+    const HRESULT hr = engine_files::hr_OpenForWriting(m_coLogFile, false);
     CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
     if (FAILED(hr) || pErrors->b_IsSetError()) {
         // No log for this run; the export goes on without one and shows nothing.
@@ -26,8 +30,11 @@ void CQ_Kernel::v_OpenLog() {
         return;
     }
     static constexpr unsigned char sac_ByteOrderMark[] = {0xFF, 0xFE};
-    if (FAILED(engine_files::hr_Write(m_coLogFile, sac_ByteOrderMark, sizeof sac_ByteOrderMark))) {
-        v_CloseLog();
+    int nErrno = 0;
+    const HRESULT hrMark =
+        engine_files::hr_Write(m_coLogFile, sac_ByteOrderMark, sizeof sac_ByteOrderMark, &nErrno);
+    if (FAILED(hrMark)) {
+        v_NoteLogFailure(hrMark, nErrno);
         return;
     }
     v_WriteLogHeader();
@@ -138,8 +145,27 @@ void CQ_Kernel::v_WriteLogLine(const CQ_String& coLine) {
     // One write per line keeps a line whole in the file even when a later write fails.
     std::u16string coText(coLine.vw_Get());
     coText.append(u"\r\n");
-    if (FAILED(engine_files::hr_Write(m_coLogFile, coText.data(), coText.size() * 2))) {
-        v_CloseLog();  // a log that cannot be written is given up; the export goes on
+    int nErrno = 0;
+    const HRESULT hr =
+        engine_files::hr_Write(m_coLogFile, coText.data(), coText.size() * 2, &nErrno);
+    if (FAILED(hr)) {
+        v_NoteLogFailure(hr, nErrno);  // the export goes on; the caller learns it at the end
+    }
+}
+
+void CQ_Kernel::v_NoteLogFailure(HRESULT hr, int nErrno) {
+    if (SUCCEEDED(m_hrLog)) {
+        m_hrLog = hr;
+        m_coLogFailure = engine_files::co_PathAndReason(m_pExportData->co_GetLog(), nErrno);
+    }
+    v_CloseLog();
+}
+
+void CQ_Kernel::v_RaiseIfLogFailed() {
+    if (FAILED(m_hrLog)) {
+        CQ_UString coText;
+        coText.v_Format(co_Load(IDS_LOG_NOT_WRITTEN), m_coLogFailure);
+        engine_strings::v_RaiseWithDescription(m_hrLog, coText);
     }
 }
 
@@ -161,19 +187,28 @@ void CQ_Kernel::v_WriteLogTrailer(ILxTermbase* pTermbase) {
     v_WriteLogLine(coLine);
     CQ_UString coSortLang;
     CQ_UString coSortLocale;
-    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale)) {
+    // Only what exists is counted: the terms of an index the run could count, and no entry
+    // of an export file that the failed run removed again.
+    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale) && m_bIndexTermsCounted) {
         coLine.v_Format(co_Load(IDS_LOG_TOTAL_INDEX_TERMS), m_nTotal);
         v_WriteLogLine(coLine);
     }
-    coLine.v_Format(co_Load(IDS_LOG_TOTAL_EXPORTED), m_nExported);
+    coLine.v_Format(co_Load(IDS_LOG_TOTAL_EXPORTED),
+                    m_pExportTarget->b_IsDiscarded() ? 0 : m_nExported);
     v_WriteLogLine(coLine);
     v_CloseLog();
 }
 
 void CQ_Kernel::v_CloseLog() {
+    const bool bWasOpen = m_coLogFile.b_IsOpen();
     engine_files::v_Close(m_coLogFile);
     CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
     if (pErrors->b_IsSetError()) {
+        const int nErrno = static_cast<int>(pErrors->n_GetErrorCode());
         pErrors->v_ClearError();
+        if (bWasOpen && SUCCEEDED(m_hrLog)) {
+            m_hrLog = engine_files::hr_FromErrno(nErrno, engine_files::snc_ErrorWriteFault);
+            m_coLogFailure = engine_files::co_PathAndReason(m_pExportData->co_GetLog(), nErrno);
+        }
     }
 }

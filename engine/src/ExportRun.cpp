@@ -6,8 +6,10 @@
 #include <lxutil/CQ_Variables.h>
 #include <mfc/afx.h>
 
+#include "CQ_ExportTarget.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
+#include "FileAccess.h"
 
 namespace {
 
@@ -71,11 +73,13 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
         v_RefuseUnresolvedSortIndex(coStoredLang);
     }
 
+    v_RefuseUnsafeFiles();
     v_OpenExportFile();
     v_OpenLog();
     if (m_bExportFileFailed) {
         // Not a quiet success: the log says so and the caller gets the error.
         v_WriteLogLine(co_GetExportFileError());
+        v_DiscardExportFile();
         try {
             v_WriteLogTrailer(m_xoTermbase);
         } catch (const _com_error&) {
@@ -88,30 +92,41 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
         v_LoadStylesheets();
         v_FetchFirstBatch();
     } catch (const _com_error& error) {
-        // The files are open: the log records why the run did not start, then the caller
-        // gets the error.
+        // The files are open: the log records why the run did not start and that the export
+        // file stays as it was, then the caller gets the error.
         v_WriteLogLine(engine_strings::co_FormatError(error));
+        v_DiscardExportFile();
         try {
             v_WriteLogTrailer(m_xoTermbase);
         } catch (const _com_error&) {
             v_CloseLog();  // the first error is the one the caller needs
         }
-        throw;
+        v_RaiseFailedRun(error);
     }
 
     if (sn_CidCount(m_xoIdList) == 0) {
         // Nothing to export after all: the run ends here, with its frame end and log trailer,
         // so neither file is left unfinished and the wizard learns that the run is over.
-        v_FinishRun(m_xoTermbase);
-        return TRUE;
-    }
-    m_coFilterMatch.v_Reset();
-    if (m_bScriptMode) {
-        v_RegisterTermbase();
-        v_RunOnThisThread();
+        try {
+            v_FinishRun(m_xoTermbase);
+        } catch (const _com_error& error) {
+            v_AbortRun(nullptr, error);
+            if (m_bScriptMode) {
+                v_RaiseFailedRun(error);
+            }
+            return TRUE;
+        }
     } else {
-        v_StartThread();
+        m_coFilterMatch.v_Reset();
+        if (m_bScriptMode) {
+            v_RegisterTermbase();
+            v_RunOnThisThread();
+        } else {
+            v_StartThread();
+            return TRUE;
+        }
     }
+    v_RaiseIfLogFailed();
     return TRUE;
 }
 
@@ -139,10 +154,38 @@ void CQ_Kernel::v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang) {
     engine_strings::v_RaiseWithDescription(E_INVALIDARG, engine_strings::co_Load(nReason));
 }
 
+void CQ_Kernel::v_RefuseUnsafeFiles() {
+    const CQ_UString coOutput = m_pExportData->co_GetOutput();
+    const CQ_UString coLog = m_pExportData->co_GetLog();
+    const CQ_UString coTermbase =
+        engine_dom::co_FromBstr(m_xoTermbase->GetTermbaseInfo(m_bstrTermbaseName));
+    auto vRefuse = [](const CQ_UString& coText) {
+        engine_strings::v_RaiseWithDescription(E_INVALIDARG, coText);
+    };
+    auto vRefuseFile = [&](UINT nId, const CQ_UString& coPath) {
+        CQ_UString coText;
+        coText.v_Format(engine_strings::co_Load(nId), coPath);
+        vRefuse(coText);
+    };
+    if (!coTermbase.b_IsEmpty()) {
+        if (!coOutput.b_IsEmpty() && engine_files::b_IsSameFile(coOutput, coTermbase)) {
+            vRefuseFile(IDS_EXPORT_IS_TERMBASE, coOutput);
+        }
+        if (!coLog.b_IsEmpty() && engine_files::b_IsSameFile(coLog, coTermbase)) {
+            vRefuseFile(IDS_LOG_IS_TERMBASE, coLog);
+        }
+    }
+    if (!coOutput.b_IsEmpty() && !coLog.b_IsEmpty() &&
+        engine_files::b_IsSameFile(coOutput, coLog)) {
+        vRefuse(engine_strings::co_Load(IDS_SAME_EXPORT_AND_LOG));
+    }
+}
+
 void CQ_Kernel::v_FetchFirstBatch() {
     if (b_IsIndexOrder()) {
         m_nTotal =
             m_xoTermbase->GetIndexTermCount(m_bstrTermbaseName, _bstr_t(m_coSortLang.qcuz_Get()));
+        m_bIndexTermsCounted = TRUE;
         m_coLastTerm =
             co_GetIndexBatch(m_coSortLang, CQ_UString(), m_xoTermbase, m_bstrTermbaseName);
     } else {
@@ -264,6 +307,8 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     }
     m_nProcessed = 0;
     v_WriteFrameEnd();
+    // In place before the trailer: a log that ends with its totals had its export file kept.
+    v_CommitExportFile();
     v_WriteLogTrailer(pTermbase);
     m_bRunEnded = TRUE;
     if (b_ReleaseWorkerIdentity()) {
@@ -293,11 +338,15 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
         m_coFilterMatch.v_Release();
     } catch (...) {
     }
-    if (!m_bExportFileFailed) {
-        try {
-            v_WriteFrameEnd();
-        } catch (...) {
+    try {
+        if (m_pExportTarget->b_WritesInPlace()) {
+            if (!m_bExportFileFailed) {
+                v_WriteFrameEnd();  // a device or pipe keeps what it got: give it its end
+            }
+        } else {
+            v_DiscardExportFile();
         }
+    } catch (...) {
     }
     try {
         v_WriteLogTrailer(pTermbase);

@@ -8,6 +8,7 @@
 #include <definition/CQ_ExportData.h>
 #include <lxutil/CQ_Util.h>
 
+#include "CQ_ExportTarget.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "FileAccess.h"
@@ -52,9 +53,9 @@ void CQ_Kernel::v_OpenExportFile() {
     // The frame follows the definition's text stylesheet, not the export type.
     m_bXmlFrame = m_pExportData->co_GetTextXSLT().b_IsEmpty();
     const CQ_UString coPath = m_pExportData->co_GetOutput();
-    m_coExportFile.vv_Set(coPath, engine_files::snc_FileFlags);
-    m_hrExportFile = engine_files::hr_OpenForWriting(m_coExportFile);
-    m_coExtension = engine_files::co_GetExtension(m_coExportFile);
+    // The extension is the export file's, not that of the temporary file the run writes.
+    m_coExtension = engine_files::co_GetExtension(CQ_WinFile(coPath, engine_files::snc_FileFlags));
+    m_hrExportFile = m_pExportTarget->hr_Open(coPath, m_coExportFile);
     if (FAILED(m_hrExportFile)) {
         m_bExportFileFailed = TRUE;
         // The failure is ours to report; the log's own open must not take it for its own.
@@ -83,11 +84,52 @@ void CQ_Kernel::v_OpenExportFile() {
 
 CQ_UString CQ_Kernel::co_GetExportFileError() const {
     if (!m_bExportFileOpened) {
-        return engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE);
+        CQ_UString coText = engine_strings::co_Load(IDS_CANNOT_CREATE_EXPORT_FILE);
+        coText.v_Append(u' ');
+        coText.v_Append(m_pExportTarget->rco_GetReason());
+        return coText;
     }
     CQ_UString coText;
     coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED), m_pExportData->co_GetOutput());
     return coText;
+}
+
+void CQ_Kernel::v_CommitExportFile() {
+    const HRESULT hr = m_pExportTarget->hr_Commit(m_coExportFile);
+    if (FAILED(hr)) {
+        m_bExportFileFailed = TRUE;
+        m_hrExportFile = hr;
+        CQ_UString coText;
+        coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED),
+                        m_pExportTarget->rco_GetReason());
+        engine_strings::v_RaiseWithDescription(hr, coText);
+    }
+}
+
+void CQ_Kernel::v_DiscardExportFile() {
+    if (!m_bExportFileOpened || m_pExportTarget->b_WritesInPlace()) {
+        return;  // nothing was made, or what was written cannot be taken back
+    }
+    m_pExportTarget->v_Discard(m_coExportFile);
+    v_WriteLogLine(co_GetExportFileLeft());
+}
+
+CQ_UString CQ_Kernel::co_GetExportFileLeft() const {
+    CQ_UString coText;
+    coText.v_Format(
+        engine_strings::co_Load(m_pExportTarget->b_HadPrevious() ? IDS_EXPORT_FILE_KEPT
+                                                                 : IDS_EXPORT_FILE_NOT_CREATED),
+        m_pExportData->co_GetOutput());
+    return coText;
+}
+
+void CQ_Kernel::v_RaiseFailedRun(const _com_error& error) {
+    CQ_UString coText = engine_strings::co_ErrorReason(error);
+    if (m_pExportTarget->b_IsDiscarded()) {
+        coText.v_Append(u' ');
+        coText.v_Append(co_GetExportFileLeft());
+    }
+    engine_strings::v_RaiseWithDescription(error.Error(), coText);
 }
 
 void CQ_Kernel::v_WriteFrameEnd() {

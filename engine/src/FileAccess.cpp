@@ -1,6 +1,11 @@
 #include "FileAccess.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <sys/stat.h>
 
 #include <basis/CQ_ErrorManager.h>
 
@@ -9,9 +14,29 @@ namespace {
 
 constexpr DWORD snc_ErrorPathNotFound = 3;
 constexpr DWORD snc_ErrorAccessDenied = 5;
-constexpr DWORD snc_ErrorWriteFault = 29;
-constexpr DWORD snc_ErrorCannotMake = 82;
+constexpr DWORD snc_ErrorSharingViolation = 32;
 constexpr DWORD snc_ErrorDiskFull = 112;
+constexpr DWORD snc_ErrorInvalidName = 123;
+constexpr DWORD snc_ErrorNameTooLong = 206;
+
+namespace fs = std::filesystem;
+
+// The name with the symbolic links of its last parts followed and made absolute, for a file
+// that does not exist (yet).
+fs::path co_ResolvedName(fs::path path) {
+    std::error_code error;
+    for (int nLinks = 0; nLinks < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++nLinks) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+}  // namespace
 
 HRESULT hr_FromErrno(long nErrno, DWORD nDefault) {
     switch (nErrno) {
@@ -22,19 +47,39 @@ HRESULT hr_FromErrno(long nErrno, DWORD nDefault) {
         case EACCES:
         case EPERM:
         case EROFS:
+        case EISDIR:
             return HRESULT_FROM_WIN32(snc_ErrorAccessDenied);
         case ENOENT:
         case ENOTDIR:
             return HRESULT_FROM_WIN32(snc_ErrorPathNotFound);
+        case CQ_File::snc_ErrorSharingViolation:
+            return HRESULT_FROM_WIN32(snc_ErrorSharingViolation);
+        case EILSEQ:
+            return HRESULT_FROM_WIN32(snc_ErrorInvalidName);
+        case ENAMETOOLONG:
+            return HRESULT_FROM_WIN32(snc_ErrorNameTooLong);
         default:
             return HRESULT_FROM_WIN32(nDefault);
     }
 }
 
-}  // namespace
+std::string co_Reason(int nErrno) {
+    if (nErrno == CQ_File::snc_ErrorSharingViolation) {
+        return "the file is open elsewhere";
+    }
+    return std::generic_category().message(nErrno);
+}
 
-HRESULT hr_OpenForWriting(CQ_WinFile& coFile) {
-    coFile.vv_Open(CQ_File::ec_Write, CQ_File::ec_CreateAlways, CQ_File::ec_ShareNone, 1, 0);
+CQ_UString co_PathAndReason(const CQ_String& coPath, int nErrno) {
+    CQ_UString coText(coPath.vw_Get());
+    coText.v_Append(u": ");
+    coText.v_AppendUtf8(co_Reason(nErrno));
+    return coText;
+}
+
+HRESULT hr_OpenForWriting(CQ_WinFile& coFile, bool bBuffered) {
+    coFile.vv_Open(CQ_File::ec_Write, CQ_File::ec_CreateAlways, CQ_File::ec_ShareNone,
+                   bBuffered ? 1 : 0, 0);
     if (coFile.b_IsOpen()) {
         return S_OK;
     }
@@ -42,14 +87,20 @@ HRESULT hr_OpenForWriting(CQ_WinFile& coFile) {
     return hr_FromErrno(nErrno, snc_ErrorCannotMake);
 }
 
-HRESULT hr_Write(CQ_WinFile& coFile, const void* pData, std::size_t nBytes) {
+HRESULT hr_Write(CQ_WinFile& coFile, const void* pData, std::size_t nBytes, int* pnErrno) {
     if (!coFile.b_IsOpen()) {
+        if (pnErrno != nullptr) {
+            *pnErrno = EBADF;
+        }
         return HRESULT_FROM_WIN32(snc_ErrorWriteFault);
     }
     try {
         coFile.vv_Write(pData, nBytes);
     } catch (const CQ_FileException& error) {
         CQ_ErrorManager::spco_Get()->v_ClearError();
+        if (pnErrno != nullptr) {
+            *pnErrno = error.n_GetError();
+        }
         return hr_FromErrno(error.n_GetError(), snc_ErrorWriteFault);
     }
     return S_OK;
@@ -74,6 +125,22 @@ void v_Close(CQ_WinFile& coFile) {
 
 CQ_UString co_GetExtension(const CQ_WinFile& coFile) {
     return CQ_UString(coFile.pcco_GetExtension());
+}
+
+bool b_IsSameFile(const CQ_String& coFirst, const CQ_String& coSecond) {
+    const std::string first = coFirst.co_GetUtf8();
+    const std::string second = coSecond.co_GetUtf8();
+    struct stat firstInfo {};
+    struct stat secondInfo {};
+    const bool bFirstExists = ::stat(first.c_str(), &firstInfo) == 0;
+    const bool bSecondExists = ::stat(second.c_str(), &secondInfo) == 0;
+    if (bFirstExists && bSecondExists) {
+        return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+    }
+    if (bFirstExists != bSecondExists) {
+        return false;
+    }
+    return co_ResolvedName(first) == co_ResolvedName(second);
 }
 
 }  // namespace engine_files

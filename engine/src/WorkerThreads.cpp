@@ -34,7 +34,7 @@ unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
                 pKernel->v_RunBatch();
             } catch (const _com_error& error) {
                 pKernel->v_AbortRun(nullptr, error);
-                throw;
+                pKernel->v_RaiseFailedRun(error);
             }
         } while (pKernel->m_bNextBatchHere);
         return 0;

@@ -166,6 +166,14 @@ std::string co_ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::set<std::string> co_FolderNames(const TempFolder& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 std::string co_Utf16Bytes(const std::u16string& text) {
     std::string bytes;
     for (char16_t c : text) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,6 +68,8 @@ std::string co_ReadUtf16File(const std::string& path);
 // The lines of a UTF-16 log (CR LF after each).
 std::vector<std::string> co_ReadLogLines(const std::string& path);
 std::string co_Utf16Bytes(const std::u16string& text);
+// The names in a folder, leftovers of a run (dot-prefixed temporary files) included.
+std::set<std::string> co_FolderNames(const TempFolder& folder);
 
 // A listener that records the engine's messages, with the percent of each progress message.
 class RecordingListener : public CQ_Forum {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <set>
 #include <thread>
 
 #include <mfc/messagebox_script.h>
@@ -245,6 +247,9 @@ TEST_P(ExportRun, UnwritableExportFileFailsTheStartAfterTheLogSaysSo) {
     ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(5)));
     v_SetFiles(data, folder, "missing-folder/terms.xml");
     data.v_SetCheckedButton(288);
+    const std::string reason = "The export file cannot be created. " +
+                               (folder / "missing-folder/terms.xml") +
+                               ": No such file or directory";
 
     HRESULT hr = S_OK;
     try {
@@ -252,11 +257,11 @@ TEST_P(ExportRun, UnwritableExportFileFailsTheStartAfterTheLogSaysSo) {
     } catch (const _com_error& error) {
         hr = error.Error();
         EXPECT_EQ(lxcom::to_utf8(std::u16string(static_cast<const char16_t*>(error.Description()))),
-                  "The export file cannot be created.");
+                  reason);
     }
-    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(hr, HRESULT_FROM_WIN32(3));  // the path is not found
     const auto log = co_ReadLogLines(folder / "export.log");
-    EXPECT_TRUE(b_HasLine(log, "The export file cannot be created."));
+    EXPECT_TRUE(b_HasLine(log, reason));
     EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
 }
 
@@ -267,6 +272,9 @@ TEST_P(ExportRun, ErrorBetweenBatchesEndsTheRunWithLogAndMessages) {
     ILxTermbasePtr termbase;
     termbase.Attach(spy);
     CompleteExport();
+    std::ofstream(folder / "terms.xml") << "the previous export";
+    const std::string kept =
+        "The export file " + (folder / "terms.xml") + " was left as it was before the export.";
 
     RunResult result;
     bool bRaised = false;
@@ -275,6 +283,9 @@ TEST_P(ExportRun, ErrorBetweenBatchesEndsTheRunWithLogAndMessages) {
     } catch (const _com_error& error) {
         bRaised = true;
         EXPECT_EQ(error.Error(), E_FAIL);
+        // The caller learns what became of the export file too.
+        EXPECT_TRUE(lxcom::to_utf8(static_cast<const char16_t*>(error.Description()))
+                        .ends_with(" " + kept));
     }
     // Script mode hands the error to its caller; a worker thread ends the run itself and
     // speaks message 1 and then 2 so the wizard closes.
@@ -284,13 +295,17 @@ TEST_P(ExportRun, ErrorBetweenBatchesEndsTheRunWithLogAndMessages) {
         EXPECT_EQ(result.messages[result.messages.size() - 2], CQ_Kernel::ec_MsgFinished);
         EXPECT_EQ(result.messages.back(), CQ_Kernel::ec_MsgClose);
     }
-    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")), co_Range(1, 100));
+    // The first hundred entries were written, but never in place of the previous file.
+    EXPECT_EQ(co_ReadBytes(folder / "terms.xml"), "the previous export");
+    EXPECT_EQ(co_FolderNames(folder),
+              (std::set<std::string>{"export.log", "terms.xml", "tb.lxtb", "tb.source.xml"}));
     const auto log = co_ReadLogLines(folder / "export.log");
     const bool bErrorLine = std::any_of(log.begin(), log.end(), [](const std::string& line) {
         return line.rfind("The export was stopped because of an error: ", 0) == 0;
     });
     EXPECT_TRUE(bErrorLine);
-    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 100");
+    EXPECT_TRUE(b_HasLine(log, kept));
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
 }
 
 TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {

@@ -20,6 +20,7 @@
 class CQ_ExportData;
 class CQ_TreeHandler;
 class CQ_ExportWorker;
+class CQ_ExportTarget;
 
 // The export engine: one object runs one export of one export definition against the host's
 // termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
@@ -129,6 +130,16 @@ private:
     BOOL b_IsTextXslLoaded() const;
     CQ_UString co_GetExportFileError() const;
     [[noreturn]] void v_RaiseExportFileError(HRESULT hr);
+    // Refuses, before anything is written, an export or log file that is the termbase's own
+    // file, and one file named as both.
+    void v_RefuseUnsafeFiles();
+    // Puts the finished export file in place; raises when it cannot be.
+    void v_CommitExportFile();
+    // A failed run: its export file is removed, the previous one stays, and the log says so.
+    void v_DiscardExportFile();
+    CQ_UString co_GetExportFileLeft() const;
+    // Raises the error of a failed run, telling also what became of the export file.
+    [[noreturn]] void v_RaiseFailedRun(const _com_error& error);
 
     // --- the log
     void v_OpenLog();
@@ -137,6 +148,10 @@ private:
     void v_WriteLogBlankLine();
     void v_WriteLogTrailer(ILxTermbase* pTermbase);
     void v_CloseLog();
+    // A write (or the close) of the log failed: the log is given up and the failure kept.
+    void v_NoteLogFailure(HRESULT hr, int nErrno);
+    // Script mode: a finished run whose log could not be written raises that failure.
+    void v_RaiseIfLogFailed();
     void v_WriteLogLabelValue(unsigned nLabelId, const CQ_String& coValue);
     void v_WriteLogEnclosure(unsigned nBeforeId, const CQ_String& coBefore, unsigned nAfterId,
                              const CQ_String& coAfter);
@@ -226,6 +241,10 @@ private:
     int m_nDropped = 0;             // entries dropped by errors
     long m_nFirstDropped = 0;       // the first of them, and why
     CQ_UString m_coFirstDropReason;
+    std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
+    HRESULT m_hrLog = S_OK;                            // why the log could not be written
+    CQ_UString m_coLogFailure;                         // "PATH: REASON" of that failure
+    BOOL m_bIndexTermsCounted = FALSE;                 // m_nTotal holds the sort index's term count
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
     // joined by its successor (a worker cannot join itself).

@@ -80,6 +80,12 @@ inline constexpr UINT IDS_LOG_TOTAL_INDEX_TERMS = 591;
 inline constexpr UINT IDS_LOG_OMITTED_BY_ERROR = 592;  // an entry dropped by an error, why
 inline constexpr UINT IDS_LOG_WRITE_FAILED = 593;      // the export file's path
 inline constexpr UINT IDS_LOG_RUN_FAILED = 594;        // the error's description
+// A failed run's export file, the log's own failure, and files that are the termbase's
+inline constexpr UINT IDS_EXPORT_FILE_KEPT = 620;         // the path: the previous file stays
+inline constexpr UINT IDS_EXPORT_FILE_NOT_CREATED = 621;  // the path: there was none before
+inline constexpr UINT IDS_LOG_NOT_WRITTEN = 622;          // "path: reason" of the log
+inline constexpr UINT IDS_EXPORT_IS_TERMBASE = 623;       // the export file's path
+inline constexpr UINT IDS_LOG_IS_TERMBASE = 624;          // the log file's path
 
 // Dialog templates
 inline constexpr UINT IDD_WIZARD = 106;

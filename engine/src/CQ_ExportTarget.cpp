@@ -1,0 +1,182 @@
+#include "CQ_ExportTarget.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <basis/CQ_ErrorManager.h>
+#include <basis/CQ_FileSystem.h>
+
+#include "FileAccess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using engine_files::snc_ErrorCannotMake;
+using engine_files::snc_ErrorWriteFault;
+constexpr int snc_TemporaryAttempts = 100;
+// Room for the dot, the random part and ".tmp" within a file name of 255 bytes.
+constexpr std::size_t snc_LongestKeptName = 200;
+
+// The file a name leads to when its last parts are symbolic links.
+std::string co_FollowLinks(std::string path) {
+    std::error_code error;
+    for (int nLinks = 0; nLinks < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++nLinks) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target).string();
+    }
+    return path;
+}
+
+// ".NAME.XXXXXX.tmp" beside the file, NAME cut (at a character boundary) when it is long.
+std::string co_TemporaryName(const std::string& target) {
+    static constexpr char sac_Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 s_random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof sac_Letters - 2);
+
+    const fs::path path(target);
+    std::string name = path.filename().string();
+    if (name.size() > snc_LongestKeptName) {
+        std::size_t nKeep = snc_LongestKeptName;
+        while (nKeep > 0 && (static_cast<unsigned char>(name[nKeep]) & 0xC0) == 0x80) {
+            --nKeep;
+        }
+        name.resize(nKeep);
+    }
+    std::string temporary = "." + name + ".";
+    for (int i = 0; i < 6; ++i) {
+        temporary.push_back(sac_Letters[pick(s_random)]);
+    }
+    temporary += ".tmp";
+    return (path.parent_path() / temporary).string();
+}
+
+int n_LastFileError() {
+    CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
+    const int nErrno = static_cast<int>(pErrors->n_GetErrorCode());
+    pErrors->v_ClearError();
+    return nErrno;
+}
+
+void v_SyncFolder(const std::string& file) {
+    const std::string folder = fs::path(file).parent_path().string();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The rename is done; a folder that cannot be synced (some file systems refuse) leaves
+        // it to the system's own write-back.
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+CQ_ExportTarget::~CQ_ExportTarget() {
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+    }
+}
+
+HRESULT CQ_ExportTarget::hr_Fail(int nErrno, DWORD nDefault) {
+    m_coReason = engine_files::co_PathAndReason(m_coPath, nErrno);
+    return engine_files::hr_FromErrno(nErrno, nDefault);
+}
+
+HRESULT CQ_ExportTarget::hr_Open(const CQ_UString& coPath, CQ_WinFile& coFile) {
+    m_coPath = coPath;
+    std::string path;
+    if (coPath.b_IsEmpty()) {
+        return hr_Fail(ENOENT, snc_ErrorCannotMake);
+    }
+    if (!CQ_FileSystem::sb_GetSystemPath(coPath, path)) {
+        return hr_Fail(EILSEQ, snc_ErrorCannotMake);
+    }
+    m_target = co_FollowLinks(path);
+
+    struct stat info {};
+    if (::stat(m_target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return hr_Fail(EISDIR, snc_ErrorCannotMake);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            m_bInPlace = true;
+            coFile.vv_Set(coPath, engine_files::snc_FileFlags);
+            const HRESULT hr = engine_files::hr_OpenForWriting(coFile);
+            return FAILED(hr) ? hr_Fail(n_LastFileError(), snc_ErrorCannotMake) : hr;
+        }
+        // Held, not emptied: it keeps its content until the new file replaces it.
+        m_coHeld.vv_Set(CQ_UString::sco_FromUtf8(m_target), engine_files::snc_FileFlags);
+        m_coHeld.vv_Open(CQ_File::ec_Write, CQ_File::ec_OpenExisting, CQ_File::ec_ShareNone, 0, 0);
+        if (m_coHeld.b_IsOpen()) {
+            m_bHadPrevious = true;
+        } else if (const int nErrno = n_LastFileError(); nErrno != ENOENT) {
+            return hr_Fail(nErrno, snc_ErrorCannotMake);
+        }
+    } else if (errno != ENOENT) {
+        return hr_Fail(errno, snc_ErrorCannotMake);
+    }
+
+    for (int nAttempt = 0; nAttempt < snc_TemporaryAttempts; ++nAttempt) {
+        const std::string temporary = co_TemporaryName(m_target);
+        coFile.vv_Set(CQ_UString::sco_FromUtf8(temporary), engine_files::snc_FileFlags);
+        coFile.vv_Open(CQ_File::ec_Write, CQ_File::ec_CreateNew, CQ_File::ec_ShareNone, 1, 0);
+        if (coFile.b_IsOpen()) {
+            m_temporary = temporary;
+            if (m_bHadPrevious) {
+                // The replacement keeps the permissions the export file had.
+                (void)::chmod(m_temporary.c_str(), info.st_mode & 07777);
+            }
+            return S_OK;
+        }
+        if (const int nErrno = n_LastFileError(); nErrno != EEXIST) {
+            m_coHeld.vv_Close();
+            return hr_Fail(nErrno, snc_ErrorCannotMake);
+        }
+    }
+    m_coHeld.vv_Close();
+    return hr_Fail(EEXIST, snc_ErrorCannotMake);
+}
+
+HRESULT CQ_ExportTarget::hr_Commit(CQ_WinFile& coFile) {
+    try {
+        coFile.v_Sync();
+    } catch (const CQ_FileException& error) {
+        CQ_ErrorManager::spco_Get()->v_ClearError();
+        return hr_Fail(error.n_GetError(), snc_ErrorWriteFault);
+    }
+    if (m_bInPlace) {
+        return S_OK;
+    }
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        return hr_Fail(errno, snc_ErrorWriteFault);
+    }
+    m_temporary.clear();
+    v_SyncFolder(m_target);
+    m_coHeld.vv_Close();
+    CQ_ErrorManager::spco_Get()->v_ClearError();
+    return S_OK;
+}
+
+void CQ_ExportTarget::v_Discard(CQ_WinFile& coFile) {
+    if (m_bInPlace) {
+        return;  // what was written is in the device or pipe already
+    }
+    coFile.vv_Close();
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    m_coHeld.vv_Close();
+    CQ_ErrorManager::spco_Get()->v_ClearError();
+    m_bDiscarded = true;
+}

@@ -137,6 +137,47 @@ bool b_IsDeviceOrPipe(const fs::path& path) {
            fs::is_socket(status);
 }
 
+// Whether a name given on the command line can reach the export module: its names are UTF-16,
+// so a name that is not UTF-8 would name another file.
+bool b_IsUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t nLength = 1;
+        char32_t uCode = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            nLength = 4;
+            uCode = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            nLength = 3;
+            uCode = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            nLength = 2;
+            uCode = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (i + nLength > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < nLength; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            uCode = (uCode << 6) | (next & 0x3F);
+        }
+        // No overlong form, no surrogate, nothing beyond U+10FFFF.
+        const char32_t uSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (uCode < uSmallest[nLength] || (uCode >= 0xD800 && uCode <= 0xDFFF) ||
+            uCode > 0x10FFFF) {
+            return false;
+        }
+        i += nLength;
+    }
+    return true;
+}
+
 int n_Fail(const std::string& message) {
     std::fprintf(stderr, "lxexport export: %s\n", message.c_str());
     return g_nExitFailure;
@@ -265,6 +306,16 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "lxexport export: %s\n%s", error.c_str(), kUsage);
         return g_nExitUsage;
     }
+    for (const auto& [name, value] :
+         {std::pair{"--output", &options.output}, std::pair{"--log", &options.log}}) {
+        if (*value && !b_IsUtf8(**value)) {
+            std::fprintf(stderr,
+                         "lxexport export: %s: the file name is not UTF-8, so the export "
+                         "module cannot name that file\n",
+                         name);
+            return g_nExitUsage;
+        }
+    }
     std::error_code fsError;
     for (const auto& [path, kind] :
          {std::pair{&options.termbase, "termbase"}, std::pair{&options.definition, "definition"}}) {
@@ -347,6 +398,13 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_FailSourceTarget(definition, options);
     }
     if (FAILED(hr)) {
+        if (b_WrittenByThisRun(output, outputBefore)) {
+            // The export file is complete and in place; what failed is the log.
+            if (!options.quiet) {
+                std::printf("export file: %s\n", output.c_str());
+            }
+            return n_Fail(host_text::co_HResult(hr));
+        }
         return n_Fail("export failed: " + host_text::co_HResult(hr));
     }
 

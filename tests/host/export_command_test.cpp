@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -319,6 +320,63 @@ TEST_F(ExportCommandTest, FilesOfAnEarlierRunAreNotReportedAsWritten) {
     EXPECT_EQ(noLog.status, 0) << noLog.err;
     EXPECT_NE(noLog.out.find("log file: none ("), std::string::npos) << noLog.out;
     EXPECT_EQ(noLog.out.find("entries exported: "), std::string::npos) << noLog.out;
+}
+
+// Files the run must not write are refused before anything is written, the termbase above all.
+TEST_F(ExportCommandTest, FilesThatMustNotBeWrittenAreRefusedUntouched) {
+    ImportSample();
+    std::ofstream(m_folder / "previous.xml") << "the previous export";
+    const std::string termbase = Read(m_folder / "sample.lxtb");
+    const std::string complete = " --definition " + Example("complete-export.xml");
+    auto Names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    Run("--help");  // out.txt and err.txt are there from now on
+    std::set<std::string> names = Names();
+    names.insert({"registry.xml", "registry.xml.lock"});  // made by the first export
+    struct Case {
+        std::string files;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {" --output ./sample.lxtb --log out.log", 1,
+         "The export file cannot be the termbase file: ./sample.lxtb"},
+        {" --output out.xml --log ../" + m_folder.filename().string() + "/sample.lxtb", 1,
+         "The log file cannot be the termbase file: "},
+        {" --output previous.xml --log ./previous.xml", 1,
+         "The export and log file cannot be the same."},
+        {" --output previous.xml --log \"$(printf '\\377.log')\"", 2, "lxexport export: --log: "},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run("export --termbase sample.lxtb" + complete + c.files);
+        EXPECT_EQ(result.status, c.status) << c.files;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.files << "\n" << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(Read(m_folder / "sample.lxtb") == termbase) << c.files;
+        EXPECT_TRUE(Read(m_folder / "previous.xml") == "the previous export") << c.files;
+        EXPECT_EQ(Names(), names) << c.files;
+    }
+}
+
+TEST_F(ExportCommandTest, ALogThatCannotBeWrittenIsReportedWithItsReason) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    }
+    ImportSample();
+    const Result result =
+        Run("export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
+            " --output complete.xml --log /dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "lxexport export: 0x80070070: The export file was written, but the log file could "
+              "not be written: /dev/full: No space left on device\n");
+    EXPECT_EQ(result.out, "export file: " + (m_folder / "complete.xml").string() + "\n");
+    EXPECT_EQ(Read(m_folder / "complete.xml"), Read(fs::path(LX_EXPECTED) / "complete.xml"));
 }
 
 TEST_F(ExportCommandTest, RegisterAndUnregisterTheModule) {

@@ -1,14 +1,29 @@
 #include "DomDocuments.h"
 
+#include <string>
+
+#include <lxutil/CQ_Util.h>
+
 namespace engine_dom {
 
 MSXML2::IXMLDOMDocument2Ptr xo_CreateDocument() {
     return MSXML2::CreateDOMDocument();
 }
 
-void v_LoadOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText) {
+void v_LoadStylesheetOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText) {
+    // A stylesheet may declare entities such as &nbsp; in an internal subset; every other text
+    // the engine parses (entries, the termbase's and the kernel's answers) may not.
+    xoDocument->setProperty(u"ProhibitDTD", _variant_t(false));
     if (xoDocument->loadXML(bstr_FromString(coText)) != VARIANT_TRUE) {
-        _com_issue_error(E_FAIL);
+        MSXML2::IXMLDOMParseErrorPtr xoError = xoDocument->GetparseError();
+        std::u16string coReason = u"The stylesheet is not well-formed XML: line ";
+        for (char c : std::to_string(xoError->Getline())) {
+            coReason += static_cast<char16_t>(c);
+        }
+        coReason += u": ";
+        const _bstr_t bstrReason = xoError->Getreason();
+        coReason.append(static_cast<const char16_t*>(bstrReason), bstrReason.length());
+        CQ_Util::sv_RaiseError(E_FAIL, coReason);
     }
 }
 

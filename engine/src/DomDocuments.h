@@ -19,9 +19,13 @@ inline bool b_HasDocumentElement(const MSXML2::IXMLDOMDocument2Ptr& xoDocument) 
     return xoDocument && static_cast<bool>(xoDocument->GetdocumentElement());
 }
 
-// Loads a stylesheet's text; a text that is not well-formed raises E_FAIL with the parser's
-// reason, so a broken stylesheet stops the run before any entry is written.
-void v_LoadOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText);
+// A new DOM document refuses a text with a document type declaration, so an entry or an answer
+// that carries one fails to load and is an error of that entry.
+
+// Loads a stylesheet's text, which may have an internal subset; a text that is not well-formed
+// raises E_FAIL with the parser's reason, so a broken stylesheet stops the run before any
+// entry is written.
+void v_LoadStylesheetOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText);
 
 inline CQ_UString co_FromBstr(const _bstr_t& bstrText) {
     const char16_t* p = static_cast<const char16_t*>(bstrText);

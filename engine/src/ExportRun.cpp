@@ -213,13 +213,13 @@ void CQ_Kernel::v_LoadStylesheets() {
                 engine_dom::co_FromBstr(m_xoKernel->GetLocale(_bstr_t(coName.qcuz_Get()))));
         }
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coOrderXslt);
-        engine_dom::v_LoadOrRaise(m_xoOrderXsl, coOrderXslt);
+        engine_dom::v_LoadStylesheetOrRaise(m_xoOrderXsl, coOrderXslt);
     }
     if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
         CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", m_coSourceLang, coTextXslt);
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
-        engine_dom::v_LoadOrRaise(m_xoTextXsl, coTextXslt);
+        engine_dom::v_LoadStylesheetOrRaise(m_xoTextXsl, coTextXslt);
     }
     m_bOrderXslLoaded = engine_dom::b_HasDocumentElement(m_xoOrderXsl);
     m_bTextXslLoaded = engine_dom::b_HasDocumentElement(m_xoTextXsl);

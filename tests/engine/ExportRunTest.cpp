@@ -223,6 +223,40 @@ TEST_P(ExportRun, EntriesDroppedByErrorsAreNamedInTheLogWithTheReason) {
     EXPECT_EQ(result.progress.size(), 120u);  // the dropped entries were still counted
 }
 
+TEST_P(ExportRun, EntryWithADocumentTypeDeclarationIsAnErrorOfThatEntry) {
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    auto* spy = new SpyTermbase(real);
+    // One entity of 100 kB, used as often as the entry allows: it must never be expanded.
+    spy->fnEntryAnswer = [](long nEntry) -> std::optional<std::u16string> {
+        if (nEntry != 2) {
+            return std::nullopt;
+        }
+        std::u16string text = u"<!DOCTYPE conceptGrp [<!ENTITY e \"" +
+                              std::u16string(100000, u'x') +
+                              u"\">]><conceptGrp><concept>2</concept><descrip>";
+        for (int i = 0; i < 20000; ++i) {
+            text += u"&e;";
+        }
+        return text + u"</descrip></conceptGrp>";
+    };
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    CompleteExport();
+
+    const RunResult result = run_Export(termbase, data, ScriptMode());
+
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")),
+              (std::vector<long>{1, 3}));
+    const auto log = co_ReadLogLines(folder / "export.log");
+    const auto dropped = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.starts_with("Entry 2 could not be exported because of an error");
+    });
+    ASSERT_NE(dropped, log.end());
+    EXPECT_NE(dropped->find("document type declaration"), std::string::npos) << *dropped;
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 2");
+}
+
 TEST_P(ExportRun, IdentifiersThatAreNotEntryNumbersAreSkippedUncounted) {
     ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
     auto* spy = new SpyTermbase(real);

@@ -141,6 +141,14 @@ TEST_F(ExportWriter, CustomExportFramesTheTransformsWithHeaderAndFooter) {
               co_Bom() + co_Utf16("HEAD\r\n<p>Fish & more</p><p>Chips & more</p>\tEND"));
 }
 
+TEST_F(ExportWriter, StylesheetMayDeclareEntitiesInItsInternalSubset) {
+    Custom(290, "list.txt",
+           "<!DOCTYPE xsl:stylesheet [<!ENTITY nbsp \"&#160;\">]>" +
+               co_Stylesheet("method=\"text\"", "<xsl:value-of select=\"concept\"/>&nbsp;|"));
+
+    EXPECT_EQ(Run("list.txt"), co_Bom() + co_Utf16("1\u00A0|2\u00A0|"));
+}
+
 TEST_F(ExportWriter, AmpersandStaysEscapedInMarkupMode) {
     struct Case {
         long type;

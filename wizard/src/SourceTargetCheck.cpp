@@ -31,6 +31,7 @@ BOOL CQ_ExportWizard::b_CheckSourceTarget(const CQ_String& coSourceLang,
     // play no part.
     if (!m_definition.b_IsEmpty() && (coSourceLang.b_IsEmpty() || coTargetLang.b_IsEmpty())) {
         MSXML2::IXMLDOMDocument2Ptr xoDocument = MSXML2::CreateDOMDocument();
+        xoDocument->setProperty(u"ProhibitDTD", _variant_t(false));  // read as the wizard reads it
         xoDocument->loadXML(_bstr_t(m_definition.qcuz_Get()));
         // Text that is not well-formed leaves no document element: an invalid pointer.
         MSXML2::IXMLDOMElementPtr xoRoot = xoDocument->GetdocumentElement();

@@ -51,6 +51,8 @@ void CQ_PageHandler::v_ReadDataFromObject(const CQ_String& coXml) {
     xoDocument->Putasync(VARIANT_FALSE);
     // Texts of white space only (a header of blank lines) are settings too.
     xoDocument->PutpreserveWhiteSpace(VARIANT_TRUE);
+    // A definition may declare entities for the texts and stylesheets it carries.
+    xoDocument->setProperty(u"ProhibitDTD", _variant_t(false));
     if (xoDocument->loadXML(_bstr_t(coXml.qcuz_Get())) == VARIANT_FALSE) {
         v_RaiseParseError(xoDocument);
     }

@@ -205,7 +205,10 @@ IXMLDOMNodeListPtr DocumentObject::getElementsByTagName(const _bstr_t& tagName) 
 }
 
 VARIANT_BOOL DocumentObject::loadXML(const _bstr_t& xmlText) {
-    xmlDocPtr parsed = parse_text(xmlText, m_preserveWhiteSpace != VARIANT_FALSE, m_parseError);
+    ParseOptions how;
+    how.preserveWhiteSpace = m_preserveWhiteSpace != VARIANT_FALSE;
+    how.prohibitDtd = m_prohibitDtd != VARIANT_FALSE;
+    xmlDocPtr parsed = parse_text(xmlText, how, m_parseError);
     // A failed load leaves the document empty, as a successful one replaces what it held.
     switch_to(Tree::create(parsed ? parsed : new_empty_doc()));
     return parsed ? VARIANT_TRUE : VARIANT_FALSE;
@@ -228,6 +231,16 @@ void DocumentObject::setProperty(const _bstr_t& name, const _variant_t& value) {
         }
         return;
     }
+    if (property == u"ProhibitDTD") {
+        _variant_t flag;
+        try {
+            flag.ChangeType(VT_BOOL, &value);
+        } catch (const _com_error&) {
+            raise(E_INVALIDARG, "The property 'ProhibitDTD' takes true or false.");
+        }
+        m_prohibitDtd = flag.boolVal ? VARIANT_TRUE : VARIANT_FALSE;
+        return;
+    }
     raise(E_INVALIDARG, "The property '" + to_utf8(name) + "' is not supported.");
 }
 
@@ -238,6 +251,8 @@ _variant_t DocumentObject::getProperty(const _bstr_t& name) {
     }
     if (property == u"SelectionLanguage")
         return _variant_t(u"XPath");
+    if (property == u"ProhibitDTD")
+        return _variant_t(m_prohibitDtd != VARIANT_FALSE);
     raise(E_INVALIDARG, "The property '" + to_utf8(name) + "' is not supported.");
 }
 
@@ -255,6 +270,7 @@ IXMLDOMNodePtr DocumentObject::clone(bool deep) {
     result.Attach(document->as_node());
     document->m_async = m_async;
     document->m_preserveWhiteSpace = m_preserveWhiteSpace;
+    document->m_prohibitDtd = m_prohibitDtd;
     document->m_selectionNamespaces = m_selectionNamespaces;
     document->tree()->selection_namespaces = m_selectionNamespaces;
     return result;

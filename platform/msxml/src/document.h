@@ -59,6 +59,7 @@ private:
 
     VARIANT_BOOL m_async = VARIANT_TRUE;
     VARIANT_BOOL m_preserveWhiteSpace = VARIANT_FALSE;
+    VARIANT_BOOL m_prohibitDtd = VARIANT_TRUE;
     std::shared_ptr<const NamespaceContext> m_selectionNamespaces;
     ParseErrorInfo m_parseError;
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "parser.h"
 #include "xslt_security.h"
 
 namespace MSXML2::detail {
@@ -57,8 +58,20 @@ void structured_error(void*, xmlErrorPtr error) {
         append(error->message);
 }
 
+xmlExternalEntityLoader g_otherLoader = nullptr;
+
+// libxml2 has one entity loader for the process. Documents of this layer load nothing through
+// it; every other parse in the process keeps the loader it had.
+xmlParserInputPtr load_entity(const char* url, const char* id, xmlParserCtxtPtr context) {
+    if (is_parsing_text())
+        return nullptr;
+    return g_otherLoader ? g_otherLoader(url, id, context) : nullptr;
+}
+
 void initialise_process() {
     xmlInitParser();
+    g_otherLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(load_entity);
     xsltInit();
     // libxslt's reports go to a process-wide function; it writes to the calling thread's capture.
     xsltSetGenericErrorFunc(nullptr, capture_formatted);

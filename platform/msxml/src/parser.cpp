@@ -1,5 +1,6 @@
 #include "parser.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
 #include <memory>
@@ -19,6 +20,8 @@ struct FirstError {
     int column = 0;
 };
 thread_local FirstError t_firstError;
+// Whether the parse running on this thread refuses a document type declaration.
+thread_local bool t_prohibitDtd = true;
 
 void keep_first_error(void*, xmlErrorPtr error) {
     if (!error || t_firstError.set || error->level < XML_ERR_ERROR)
@@ -29,6 +32,25 @@ void keep_first_error(void*, xmlErrorPtr error) {
     t_firstError.column = error->int2;
 }
 
+// Called at "<!DOCTYPE name ...", before anything of the declaration is read: a document that
+// may not have one stops here, so not one entity of it is declared or expanded.
+void internal_subset(void* userData, const xmlChar* name, const xmlChar* externalId,
+                     const xmlChar* systemId) {
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    if (!t_prohibitDtd) {
+        xmlSAX2InternalSubset(userData, name, externalId, systemId);
+        return;
+    }
+    if (!t_firstError.set) {
+        t_firstError.set = true;
+        t_firstError.message = kDtdProhibited;
+        t_firstError.line = context->input ? context->input->line : 0;
+        t_firstError.column = context->input ? context->input->col : 0;
+    }
+    context->wellFormed = 0;
+    xmlStopParser(context);
+}
+
 class ParserContext {
 public:
     ParserContext() : m_context(xmlNewParserCtxt()) {
@@ -36,6 +58,7 @@ public:
             _com_issue_error(E_OUTOFMEMORY);
         // Errors are read from the context after the parse, not printed.
         m_context->sax->serror = keep_first_error;
+        m_context->sax->internalSubset = internal_subset;
     }
     ~ParserContext() { xmlFreeParserCtxt(m_context); }
     ParserContext(const ParserContext&) = delete;
@@ -69,11 +92,25 @@ private:
     int m_uses = 0;
 };
 
-xmlParserCtxtPtr thread_context(bool preserveWhiteSpace) {
-    thread_local ReusedContext t_preserving;
-    thread_local ReusedContext t_dropping;
-    return (preserveWhiteSpace ? t_preserving : t_dropping).take();
+xmlParserCtxtPtr thread_context(bool preserveWhiteSpace, bool prohibitDtd) {
+    thread_local ReusedContext t_contexts[4];
+    return t_contexts[(preserveWhiteSpace ? 2 : 0) + (prohibitDtd ? 1 : 0)].take();
 }
+
+// Set while this thread parses text into a document, so that the entity loader loads nothing
+// for it.
+thread_local bool t_parsing = false;
+
+class ParsingScope {
+public:
+    explicit ParsingScope(bool prohibitDtd) noexcept {
+        t_parsing = true;
+        t_prohibitDtd = prohibitDtd;
+    }
+    ~ParsingScope() { t_parsing = false; }
+    ParsingScope(const ParsingScope&) = delete;
+    ParsingScope& operator=(const ParsingScope&) = delete;
+};
 
 // The source line `line` (1-based) of text.
 std::u16string source_line(std::u16string_view text, long line) {
@@ -114,19 +151,31 @@ void describe(const FirstError& failure, std::u16string_view text, ParseErrorInf
 
 }  // namespace
 
-xmlDocPtr parse_text(const _bstr_t& text, bool preserveWhiteSpace, ParseErrorInfo& error) {
+bool is_parsing_text() noexcept {
+    return t_parsing;
+}
+
+xmlDocPtr parse_text(const _bstr_t& text, const ParseOptions& how, ParseErrorInfo& error) {
     ensure_library();
     error = ParseErrorInfo();
     const std::string utf8 = to_utf8(text);
-    xmlParserCtxtPtr parser = thread_context(preserveWhiteSpace);
+    xmlParserCtxtPtr parser = thread_context(how.preserveWhiteSpace, how.prohibitDtd);
     t_firstError = FirstError();
     // The text is converted to UTF-8 here, so an encoding named in its declaration (often
     // UTF-16, as transformations write it) is ignored. No encoding is named for the parse
     // either: UTF-8 is libxml2's own, and naming it would pass the text through a converter.
-    int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    if (!preserveWhiteSpace)
+    int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                  XML_PARSE_BIG_LINES;
+    if (!how.preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
+    // Entities of an allowed internal subset are replaced while parsing, where libxml2 limits
+    // how far they may expand; kept as references, they would expand without any limit
+    // whenever the text of the tree is read. External ones are never loaded (see the entity
+    // loader), so no reference to them is left.
+    if (!how.prohibitDtd)
+        options |= XML_PARSE_NOENT;
     CaptureScope capture;
+    ParsingScope parsing(how.prohibitDtd);
     xmlDocPtr doc = xmlCtxtReadMemory(parser, utf8.data(), static_cast<int>(utf8.size()), nullptr,
                                       nullptr, options);
     if (doc && parser->wellFormed && parser->nsWellFormed)

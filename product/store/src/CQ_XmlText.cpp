@@ -33,12 +33,33 @@ std::u16string co_EscapeXml(std::u16string_view text) {
     return out;
 }
 
+namespace {
+
+// Called at "<!DOCTYPE": the parse stops there, before any entity of it is declared.
+void sv_RefuseDocumentType(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    context->wellFormed = 0;
+    xmlStopParser(context);
+}
+
+}  // namespace
+
 CQ_XmlDocPtr co_ParseXml(std::u16string_view text) {
     std::string utf8 = co_ToUtf8(text);
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    context->sax->internalSubset = &sv_RefuseDocumentType;
     // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: external entities and DTDs are never fetched.
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    return CQ_XmlDocPtr(
-        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
+    CQ_XmlDocPtr doc(xmlCtxtReadMemory(context, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                                       "UTF-8", options));
+    if (!context->wellFormed) {
+        doc.reset();
+    }
+    xmlFreeParserCtxt(context);
+    return doc;
 }
 
 std::u16string co_SerializeNode(xmlNode* node) {

@@ -147,19 +147,63 @@ TEST_F(ExternalEntityTest, ExternalEntitiesAndDtdsAreNeverLoaded) {
         "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r/>",
     };
     for (const std::string& text : texts) {
+        IXMLDOMDocument2Ptr refusing = CreateDOMDocument();
+        EXPECT_EQ(refusing->loadXML(_bstr_t(text.c_str())), VARIANT_FALSE) << text;
+
         IXMLDOMDocument2Ptr document = CreateDOMDocument();
+        document->setProperty(u"ProhibitDTD", _variant_t(false));
         ASSERT_EQ(document->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE)
             << text << ": " << u8(document->GetparseError()->Getreason());
         EXPECT_EQ(u8(document->Getxml()).find("SECRET"), std::string::npos) << text;
         EXPECT_EQ(u8(document->GetdocumentElement()->Gettext()), "") << text;
     }
-    // The reference stays an unresolved entity reference.
-    IXMLDOMDocument2Ptr document = CreateDOMDocument();
-    document->loadXML(_bstr_t(texts[0].c_str()));
-    IXMLDOMNodePtr reference = document->GetdocumentElement()->GetfirstChild();
-    ASSERT_TRUE(reference);
-    EXPECT_EQ(reference->GetnodeType(), NODE_ENTITY_REFERENCE);
-    EXPECT_EQ(u8(reference->Getxml()), "&x;");
+}
+
+TEST(DocumentTest, DocumentTypeDeclarationFailsTheLoadUnlessAllowed) {
+    const std::string big(100000, 'x');
+    std::string flood = "<!DOCTYPE r [<!ENTITY e \"" + big + "\">]><r>";
+    for (int i = 0; i < 2000; ++i)
+        flood += "&e;";
+    flood += "</r>";
+    std::string laughs = "<!DOCTYPE r [<!ENTITY a0 \"ha\">";
+    for (int level = 1; level <= 10; ++level) {
+        laughs += "<!ENTITY a" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            laughs += "&a" + std::to_string(level - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><r>&a10;</r>";
+    std::string plain = "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r/>";
+
+    for (const std::string* text : {&flood, &laughs, &plain}) {
+        IXMLDOMDocument2Ptr document = CreateDOMDocument();
+        EXPECT_EQ(document->getProperty(u"ProhibitDTD").boolVal, VARIANT_TRUE);
+        EXPECT_EQ(document->loadXML(_bstr_t(text->c_str())), VARIANT_FALSE);
+        IXMLDOMParseErrorPtr error = document->GetparseError();
+        EXPECT_NE(u8(error->Getreason()).find("document type declaration"), std::string::npos)
+            << u8(error->Getreason());
+        EXPECT_EQ(error->Getline(), text == &plain ? 2 : 1);
+        EXPECT_FALSE(document->GetdocumentElement());
+    }
+
+    // Allowed, the entities are replaced while parsing, and libxml2's limits stop the floods.
+    IXMLDOMDocument2Ptr allowing = CreateDOMDocument();
+    allowing->setProperty(u"ProhibitDTD", _variant_t(false));
+    EXPECT_EQ(allowing->getProperty(u"ProhibitDTD").boolVal, VARIANT_FALSE);
+    for (const std::string* text : {&flood, &laughs}) {
+        EXPECT_EQ(allowing->loadXML(_bstr_t(text->c_str())), VARIANT_FALSE);
+        EXPECT_NE(u8(allowing->GetparseError()->Getreason()), "");
+    }
+    ASSERT_EQ(
+        allowing->loadXML(u"<!DOCTYPE r [<!ENTITY nbsp '&#160;'>]><r a='&nbsp;'>1&nbsp;2</r>"),
+        VARIANT_TRUE);
+    EXPECT_EQ(u8(allowing->GetdocumentElement()->Gettext()),
+              "1\xC2\xA0"
+              "2");
+    EXPECT_EQ(u8(_bstr_t(allowing->GetdocumentElement()->getAttribute(u"a"))), "\xC2\xA0");
+    // A copy keeps the setting.
+    IXMLDOMDocument2Ptr copy = allowing->cloneNode(VARIANT_FALSE);
+    EXPECT_EQ(copy->getProperty(u"ProhibitDTD").boolVal, VARIANT_FALSE);
 }
 
 TEST(DocumentTest, PropertiesOfTheDocument) {

@@ -59,6 +59,12 @@ TEST(ConceptMerge, RefusesWhatIsNoEntryOrMergeInformation) {
     EXPECT_THROW(co_MergeConcepts(u"<other/>", entry, entry), CQ_KernelError);
     EXPECT_THROW(co_MergeConcepts(co_MakeMergeInfo(), u"<conceptGrp>", entry), CQ_KernelError);
     EXPECT_THROW(co_MergeConcepts(co_MakeMergeInfo(), entry, u""), CQ_KernelError);
+    // An entry never has a document type declaration, so its entities cannot expand.
+    EXPECT_THROW(co_MergeConcepts(co_MakeMergeInfo(),
+                                  u"<!DOCTYPE conceptGrp [<!ENTITY e 'x'>]>"
+                                  u"<conceptGrp><concept>&e;</concept></conceptGrp>",
+                                  entry),
+                 CQ_KernelError);
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ LXCOM_DEFINE_IID(IXMLDOMDocument, "{2933BF81-7B36-11D2-B20E-00C04F983E60}")
 struct IXMLDOMDocument2 : IXMLDOMDocument {
     // "SelectionNamespaces": declarations such as
     // "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'" that bind the prefixes of XPath
-    // queries; "SelectionLanguage": "XPath" only. Other names raise E_INVALIDARG.
+    // queries; "SelectionLanguage": "XPath" only; "ProhibitDTD": true (the default) makes a
+    // text with a document type declaration fail to load, false lets the next loads read an
+    // internal subset (see msxml.h). Other names raise E_INVALIDARG.
     virtual void setProperty(const _bstr_t& name, const _variant_t& value) = 0;
     virtual _variant_t getProperty(const _bstr_t& name) = 0;
 };

@@ -2,8 +2,13 @@
 // libxml2 (parsing, XPath 1.0) and libxslt (XSLT 1.0).
 //
 // Rules every document keeps:
-// - Parsing never loads a DTD or an external entity and never touches the network; a reference
-//   to an external entity stays an unresolved entity reference.
+// - Parsing never loads an external DTD or entity and never touches the network.
+// - A text with a document type declaration fails to load unless the document's "ProhibitDTD"
+//   property is false: data (entries, answers of other objects) can then carry no entity at
+//   all. With the property false (for stylesheets, whose internal subset declares entities
+//   such as &nbsp;), the entities of the internal subset are replaced by their text while
+//   parsing, within libxml2's expansion limits, and references to external entities are left
+//   out.
 // - A transformation may not write files, create directories or use the network, and document()
 //   resolves only to the stylesheet itself; a stylesheet that tries any of this fails with
 //   E_ACCESSDENIED.

@@ -18,7 +18,8 @@ struct CQ_XmlDocFree {
 using CQ_XmlDocPtr = std::unique_ptr<xmlDoc, CQ_XmlDocFree>;
 
 // Parses XML text without network access, DTD loading or external entities. Answers null for
-// text that is not well-formed.
+// text that is not well-formed and for text with a document type declaration: entries and the
+// texts made from them carry none, and so no entity can expand in them.
 CQ_XmlDocPtr co_ParseXml(std::u16string_view text);
 // The XML text of one node (no declaration).
 std::u16string co_SerializeNode(xmlNode* node);

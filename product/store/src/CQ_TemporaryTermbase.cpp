@@ -42,10 +42,16 @@ bool sb_NameIsFile(const std::string& path, int fd) {
 }
 
 // Removes the file when it is a regular file of this user that no running import holds.
-void v_RemoveIfLeftOver(const std::string& path) {
+void v_RemoveIfLeftOver(const std::string& path, const std::vector<std::string>& keep) {
     struct stat named {};
     if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid()) {
         return;
+    }
+    for (const std::string& kept : keep) {
+        struct stat file {};
+        if (stat(kept.c_str(), &file) == 0 && sb_SameFile(file, named)) {
+            return;
+        }
     }
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -75,16 +81,17 @@ bool CQ_TemporaryTermbase::sb_IsTemporaryName(const std::string& termbaseName,
     return true;
 }
 
-void CQ_TemporaryTermbase::sv_RemoveLeftovers(const std::string& termbasePath) {
+void CQ_TemporaryTermbase::sv_RemoveLeftovers(const std::string& termbasePath,
+                                              const std::vector<std::string>& keep) {
     std::filesystem::path folder = co_Folder(termbasePath);
     std::string termbaseName = std::filesystem::path(termbasePath).filename().string();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        return;  // making the new file says what is wrong with the folder
+        return;
     }
     while (const dirent* item = readdir(dir)) {
         if (sb_IsTemporaryName(termbaseName, item->d_name)) {
-            v_RemoveIfLeftOver((folder / item->d_name).string());
+            v_RemoveIfLeftOver((folder / item->d_name).string(), keep);
         }
     }
     closedir(dir);
@@ -92,7 +99,6 @@ void CQ_TemporaryTermbase::sv_RemoveLeftovers(const std::string& termbasePath) {
 
 CQ_TemporaryTermbase::CQ_TemporaryTermbase(const std::string& termbasePath)
     : m_coTarget(termbasePath) {
-    sv_RemoveLeftovers(termbasePath);
     mode_t mask = umask(0);
     umask(mask);
     // Another import's cleaning may remove a new file before it is locked; then take another.

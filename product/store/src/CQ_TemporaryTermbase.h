@@ -6,13 +6,13 @@
 // holds was left by an import that was killed; the next import of the same target removes it.
 
 #include <string>
+#include <vector>
 
 namespace lxproduct {
 
 class CQ_TemporaryTermbase {
 public:
-    // Removes the files that killed imports of the target left, then makes this import's own.
-    // Raises CQ_StoreError when the file cannot be made.
+    // Makes this import's file. Raises CQ_StoreError when it cannot be made.
     explicit CQ_TemporaryTermbase(const std::string& termbasePath);
     // Removes the file unless it was put in place.
     ~CQ_TemporaryTermbase();
@@ -26,12 +26,15 @@ public:
     // was written and closed. Raises CQ_StoreError.
     void v_PutInPlace();
 
+    // Removes the files that killed imports of the target left: files of the name that no
+    // running import holds, but none of `keep` (the files an import read, compared as files).
+    static void sv_RemoveLeftovers(const std::string& termbasePath,
+                                   const std::vector<std::string>& keep);
+
     // Whether a name in the target's folder is that of a temporary file of this target.
     static bool sb_IsTemporaryName(const std::string& termbaseName, const std::string& name);
 
 private:
-    static void sv_RemoveLeftovers(const std::string& termbasePath);
-
     std::string m_coTarget;
     std::string m_coPath;
     int m_nFd = -1;  // open for the whole import: it holds the lock

@@ -223,6 +223,9 @@ CQ_ImportSummary CQ_TermbaseImporter::sco_Import(const std::string& sourcePath,
         }
         checkStop();
         temporary.v_PutInPlace();
+        // Only now, when every input has been read: a file of such a name may be one of them.
+        mediaFiles.push_back(sourcePath);
+        CQ_TemporaryTermbase::sv_RemoveLeftovers(termbasePath, mediaFiles);
     } catch (const std::filesystem::filesystem_error& e) {
         throw CQ_StoreError("cannot write the termbase '" + termbasePath +
                             "': " + e.code().message());

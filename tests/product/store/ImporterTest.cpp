@@ -393,7 +393,7 @@ TEST(Importer, AStoppedImportLeavesTheTargetAsItWas) {
 }
 
 // A killed import leaves its temporary file; the next import of the target removes it, but
-// never a file that a running import holds or one that is not clearly such a file.
+// never a file that a running import holds, one that is not clearly such a file, or an input.
 TEST(Importer, RemovesTheTemporaryFilesThatKilledImportsLeft) {
     TemporaryFolder folder;
     folder.write("t.lxtb.importing-Ab12Cd", "killed import");
@@ -405,12 +405,19 @@ TEST(Importer, RemovesTheTemporaryFilesThatKilledImportsLeft) {
     int held = open(running.c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
-    CQ_TermbaseImporter::sco_Import(folder.write("t.xml", "<termbase name=\"T\"/>"),
-                                    folder / "t.lxtb");
+    // A source or media file of such a name is an input, not a leftover.
+    folder.write("t.lxtb.importing-Med123", "media");
+    std::string source = folder.write(
+        "t.lxtb.importing-Src123",
+        "<termbase name=\"T\"><conceptGrp><concept>1</concept><descripGrp><descrip "
+        "multimedia=\"t.lxtb.importing-Med123\"/></descripGrp></conceptGrp></termbase>");
+
+    CQ_TermbaseImporter::sco_Import(source, folder / "t.lxtb");
     close(held);
     EXPECT_EQ(co_Names(folder.path()),
               (std::vector<std::string>{"outside", "t.lxtb", "t.lxtb.importing-Lnk123",
-                                        "t.lxtb.importing-Run123", "t.lxtb.importing-abc", "t.xml",
+                                        "t.lxtb.importing-Med123", "t.lxtb.importing-Run123",
+                                        "t.lxtb.importing-Src123", "t.lxtb.importing-abc",
                                         "u.lxtb.importing-Ab12Cd"}));
     EXPECT_EQ(co_FileText(outside), "keep");
 }

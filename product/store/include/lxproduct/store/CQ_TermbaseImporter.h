@@ -3,7 +3,8 @@
 // The file is written under a temporary name beside the target and renamed into place only when
 // the whole source was read without error and the file is on disk, so a failed or stopped import
 // leaves no termbase behind and an existing termbase of that name is replaced only by a complete
-// one. A temporary file that a killed import left beside the target is removed by the next one.
+// one. A temporary file that a killed import left beside the target is removed by the next one
+// that succeeds.
 
 #include <lxproduct/store/CQ_StoreError.h>
 

@@ -15,16 +15,23 @@ if(LX_SANITIZE)
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
 endif()
 
-# lx_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# lx_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#             [ENVIRONMENT <VAR=value...>])
 # One GoogleTest executable; each test case becomes a CTest test. Label "threaded" marks the
 # tests that also run under ThreadSanitizer in CI.
 function(lx_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set(_lx_props "")
   if(ARG_LABELS)
-    set(_lx_props PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND _lx_props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND _lx_props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(_lx_props)
+    set(_lx_props PROPERTIES ${_lx_props})
   endif()
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "stderr_messagebox.h"
+#include "window_messagebox.h"
 
 namespace lxmfc {
 namespace {
@@ -14,8 +15,16 @@ std::atomic<MessageBoxProvider*>& InstalledProvider() {
     return provider;
 }
 
+std::atomic<MessageBoxProvider*>& WindowProvider() {
+    static std::atomic<MessageBoxProvider*> provider{nullptr};
+    return provider;
+}
+
 MessageBoxProvider& CurrentProvider() {
     if (MessageBoxProvider* provider = InstalledProvider().load(std::memory_order_acquire)) {
+        return *provider;
+    }
+    if (MessageBoxProvider* provider = WindowProvider().load(std::memory_order_acquire)) {
         return *provider;
     }
     static StderrMessageBoxProvider console;
@@ -26,6 +35,10 @@ MessageBoxProvider& CurrentProvider() {
 
 MessageBoxProvider* SetMessageBoxProvider(MessageBoxProvider* provider) {
     return InstalledProvider().exchange(provider, std::memory_order_acq_rel);
+}
+
+void SetWindowMessageBoxProvider(MessageBoxProvider* provider) {
+    WindowProvider().store(provider, std::memory_order_release);
 }
 
 int DefaultButtonAnswer(UINT type) {

@@ -1,8 +1,11 @@
 #include <mfc/resource_module.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <lxcom/utf.h>
 
 #include "dialog_parser.h"
 #include "script_text.h"
@@ -13,10 +16,14 @@ namespace {
 // Reads one resource script line by line; every failure names the script and the line.
 class ScriptParser {
 public:
-    ScriptParser(std::string_view text, const std::string& name) : m_text(text), m_name(name) {}
+    using DataMap = std::map<std::pair<std::string, UINT>, std::string, std::less<>>;
+
+    ScriptParser(std::string_view text, const std::string& name,
+                 const ResourceModule::DataFileReader& readFile)
+        : m_text(text), m_name(name), m_readFile(readFile) {}
 
     bool Parse(std::map<UINT, std::u16string>& strings, std::map<UINT, DialogTemplate>& dialogs,
-               std::string* error) {
+               DataMap& data, std::string* error) {
         std::string_view line;
         while (NextLine(line)) {
             std::string_view rest = script::Trim(line);
@@ -31,6 +38,10 @@ public:
                 if (!ParseDialog(rest, dialogs, error)) {
                     return false;
                 }
+            } else if (IsDataStatement(rest)) {
+                if (!ParseData(rest, data, error)) {
+                    return false;
+                }
             } else {
                 return Fail(error, "expected STRINGTABLE or a DIALOGEX block");
             }
@@ -39,6 +50,43 @@ public:
     }
 
 private:
+    // "<id> <TYPE> "file"", TYPE one of the data resource kinds.
+    static bool IsDataStatement(std::string_view line) {
+        UINT id = 0;
+        if (!ReadId(line, id)) {
+            return false;
+        }
+        return line.starts_with("BITMAP ") || line.starts_with("ICON ") || line.starts_with("AVI ");
+    }
+
+    bool ParseData(std::string_view line, DataMap& data, std::string* error) {
+        UINT id = 0;
+        ReadId(line, id);
+        const std::size_t space = line.find(' ');
+        std::string type(line.substr(0, space));
+        std::string_view rest = script::Trim(line.substr(space));
+        std::u16string file;
+        std::string what;
+        if (rest.empty() || rest.front() != '"') {
+            return Fail(error, "expected a quoted file name");
+        }
+        if (!script::DecodeQuoted(rest, file, what)) {
+            return Fail(error, what);
+        }
+        if (!script::Trim(rest).empty()) {
+            return Fail(error, "unexpected characters after the file name");
+        }
+        const std::string fileName = lxcom::to_utf8(file);
+        std::string bytes;
+        if (!m_readFile || !m_readFile(fileName, bytes)) {
+            return Fail(error, "cannot read " + fileName);
+        }
+        if (!data.emplace(std::make_pair(type, id), std::move(bytes)).second) {
+            return Fail(error, type + " " + std::to_string(id) + " defined twice");
+        }
+        return true;
+    }
+
     bool ParseStringTable(std::map<UINT, std::u16string>& strings, std::string* error) {
         bool begun = false;
         std::map<UINT, std::u16string>::iterator last = strings.end();
@@ -219,6 +267,7 @@ private:
 
     std::string_view m_text;
     const std::string& m_name;
+    const ResourceModule::DataFileReader& m_readFile;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
 };
@@ -226,11 +275,12 @@ private:
 }  // namespace
 
 std::unique_ptr<ResourceModule> ResourceModule::Parse(std::string_view text, std::string name,
-                                                      std::string* error) {
+                                                      std::string* error,
+                                                      const DataFileReader& readFile) {
     std::unique_ptr<ResourceModule> module(new ResourceModule());
     module->m_name = std::move(name);
-    ScriptParser parser(text, module->m_name);
-    if (!parser.Parse(module->m_strings, module->m_dialogs, error)) {
+    ScriptParser parser(text, module->m_name, readFile);
+    if (!parser.Parse(module->m_strings, module->m_dialogs, module->m_data, error)) {
         return nullptr;
     }
     return module;
@@ -253,7 +303,18 @@ std::unique_ptr<ResourceModule> ResourceModule::LoadFile(const std::string& path
         }
         return nullptr;
     }
-    return Parse(content.str(), path, error);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const DataFileReader readFile = [&folder](const std::string& file, std::string& bytes) {
+        std::ifstream data(folder / std::filesystem::path(file), std::ios::binary);
+        if (!data) {
+            return false;
+        }
+        std::ostringstream all;
+        all << data.rdbuf();
+        bytes = all.str();
+        return !data.bad();
+    };
+    return Parse(content.str(), path, error, readFile);
 }
 
 const std::u16string* ResourceModule::FindString(UINT id) const {
@@ -277,6 +338,11 @@ namespace lxmfc {
 const DialogTemplate* ResourceModule::FindDialog(UINT id) const {
     const auto it = m_dialogs.find(id);
     return it == m_dialogs.end() ? nullptr : &it->second;
+}
+
+const std::string* ResourceModule::FindData(std::string_view type, UINT id) const {
+    const auto it = m_data.find(std::make_pair(std::string(type), id));
+    return it == m_data.end() ? nullptr : &it->second;
 }
 
 std::vector<UINT> ResourceModule::DialogIds() const {

@@ -41,6 +41,7 @@ public:
 protected:
     virtual void OnOK();      // UpdateData(TRUE), then EndDialog(IDOK)
     virtual void OnCancel();  // EndDialog(IDCANCEL)
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg void OnOKCommand() { OnOK(); }
     afx_msg void OnCancelCommand() { OnCancel(); }
@@ -54,6 +55,7 @@ private:
     friend struct HWND__;
     BOOL CreateWindowFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal);
     int m_nModalResult = -1;
+    bool m_bEndRequested = false;
 };
 
 namespace lxmfc {

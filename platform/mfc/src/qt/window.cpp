@@ -1,0 +1,556 @@
+#include <mfc/ddx.h>
+#include <mfc/font.h>
+#include <mfc/styles.h>
+#include <mfc/window.h>
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include "controls.h"
+#include "font_impl.h"
+#include "window_impl.h"
+
+namespace lxmfc {
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+std::shared_ptr<HWND__> SharedHandle(HWND hWnd) {
+    return hWnd ? hWnd->shared_from_this() : nullptr;
+}
+
+void AttachHandler(CWnd& wnd, const std::shared_ptr<HWND__>& window) {
+    wnd.Attach(window.get());
+    window->handler = &wnd;
+}
+
+namespace {
+
+// The window of a widget: the nearest widget up the tree that has a handle.
+HWND__* HandleOfWidget(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        const QVariant handle = widget->property(kHandleProperty);
+        if (handle.isValid()) {
+            return reinterpret_cast<HWND__*>(handle.value<quintptr>());
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace lxmfc
+
+using lxmfc::ToQString;
+using lxmfc::ToU16;
+
+HWND__::HWND__() = default;
+
+HWND__::~HWND__() {
+    Destroy();
+}
+
+LRESULT HWND__::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!handler || dead) {
+        return 0;
+    }
+    // The handler may end the window while it handles the message.
+    const std::shared_ptr<HWND__> keep = shared_from_this();
+    return handler->WindowProc(message, wParam, lParam);
+}
+
+void HWND__::NotifyParent(UINT code) {
+    if (parent && !dead) {
+        parent->Dispatch(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
+                         reinterpret_cast<LPARAM>(this));
+    }
+}
+
+void HWND__::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard lock(postMutex);
+    if (dead || !postTarget) {
+        return;
+    }
+    posted.push_back({message, wParam, lParam});
+    if (!postScheduled) {
+        postScheduled = true;
+        QMetaObject::invokeMethod(
+            postTarget, [this] { DeliverOnePosted(); }, Qt::QueuedConnection);
+    }
+}
+
+void HWND__::DeliverOnePosted() {
+    Posted next{};
+    {
+        std::lock_guard lock(postMutex);
+        if (posted.empty() || dead) {
+            postScheduled = false;
+            return;
+        }
+        next = posted.front();
+        posted.pop_front();
+        // One message per event, so that a handler that opens a loop of its own (a message
+        // box) still receives the messages that follow, in order.
+        if (posted.empty()) {
+            postScheduled = false;
+        } else {
+            QMetaObject::invokeMethod(
+                postTarget, [this] { DeliverOnePosted(); }, Qt::QueuedConnection);
+        }
+    }
+    Dispatch(next.message, next.wParam, next.lParam);
+}
+
+void HWND__::Destroy() {
+    {
+        std::lock_guard lock(postMutex);
+        if (dead) {
+            return;
+        }
+        dead = true;
+        posted.clear();
+        postTarget = nullptr;
+    }
+    for (const auto& child : children) {
+        child->Destroy();
+    }
+    for (const auto& page : pages) {
+        if (const std::shared_ptr<HWND__> alive = page.lock()) {
+            alive->Destroy();
+        }
+    }
+    pages.clear();
+    QWidget* doomed = widget.data();
+    widget.clear();
+    control = nullptr;
+    delete doomed;
+    // The controls' own objects go with the dialog; members bound to them keep their handles.
+    for (const auto& child : children) {
+        child->ownedHandler.reset();
+    }
+    children.clear();
+}
+
+HWND__* HWND__::FindChild(int childId) const {
+    for (const auto& child : children) {
+        if (child->id == childId) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+// --- CWnd
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    if (!m_window || m_window->handler != this) {
+        return;
+    }
+    if (m_window->isDialog && !m_window->ownedHandler) {
+        // The dialog object itself: its window goes with it.
+        m_window->handler = nullptr;
+        m_window->Destroy();
+    } else {
+        // A member bound to a control hands the control back to the layer's own object.
+        m_window->handler = m_window->ownedHandler.get();
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    return hWnd ? hWnd->handler : nullptr;
+}
+
+BOOL CWnd::Attach(HWND hWnd) {
+    if (!hWnd) {
+        return FALSE;
+    }
+    m_window = lxmfc::SharedHandle(hWnd);
+    m_hWnd = hWnd;
+    if (!hWnd->handler) {
+        hWnd->handler = this;
+    }
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND hWnd = m_hWnd;
+    if (m_window && m_window->handler == this) {
+        m_window->handler = m_window->ownedHandler.get();
+    }
+    m_window.reset();
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    if (!pParent || !pParent->m_hWnd) {
+        return FALSE;
+    }
+    HWND__* child = pParent->m_hWnd->FindChild(static_cast<int>(nID));
+    if (!child) {
+        return FALSE;
+    }
+    Attach(child);
+    child->handler = this;  // the bound member now handles the control's messages
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_window) {
+        return FALSE;
+    }
+    m_window->Destroy();
+    return TRUE;
+}
+
+int CWnd::GetDlgCtrlID() const {
+    return m_hWnd ? m_hWnd->id : 0;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return m_hWnd ? FromHandle(m_hWnd->FindChild(nID)) : nullptr;
+}
+
+CWnd* CWnd::GetParent() const {
+    return m_hWnd ? FromHandle(m_hWnd->parent) : nullptr;
+}
+
+DWORD CWnd::GetStyle() const {
+    if (!m_hWnd) {
+        return 0;
+    }
+    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
+    if (m_hWnd->IsAlive()) {
+        if (!m_hWnd->widget->isHidden()) {
+            style |= WS_VISIBLE;
+        }
+        if (m_hWnd->widget->testAttribute(Qt::WA_ForceDisabled)) {
+            style |= WS_DISABLED;
+        }
+    }
+    return style;
+}
+
+void CWnd::SetWindowText(const char16_t* text) {
+    if (!m_hWnd || !m_hWnd->IsAlive()) {
+        return;
+    }
+    const QString value = ToQString(text ? std::u16string_view(text) : std::u16string_view());
+    if (m_hWnd->control) {
+        m_hWnd->control->SetWindowText(value);
+    } else {
+        m_hWnd->widget->setWindowTitle(value);
+    }
+}
+
+void CWnd::GetWindowText(std::u16string& text) const {
+    text.clear();
+    if (!m_hWnd || !m_hWnd->IsAlive()) {
+        return;
+    }
+    text = ToU16(m_hWnd->control ? m_hWnd->control->WindowText() : m_hWnd->widget->windowTitle());
+}
+
+int CWnd::GetWindowTextLength() const {
+    std::u16string text;
+    GetWindowText(text);
+    return static_cast<int>(text.size());
+}
+
+void CWnd::SetDlgItemText(int nID, const char16_t* text) {
+    if (CWnd* item = GetDlgItem(nID)) {
+        item->SetWindowText(text);
+    }
+}
+
+int CWnd::GetDlgItemText(int nID, std::u16string& text) const {
+    text.clear();
+    if (CWnd* item = GetDlgItem(nID)) {
+        item->GetWindowText(text);
+    }
+    return static_cast<int>(text.size());
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    if (!m_hWnd || !m_hWnd->IsAlive()) {
+        return FALSE;
+    }
+    QWidget* widget = m_hWnd->widget;
+    const BOOL wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
+    widget->setEnabled(bEnable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return m_hWnd && m_hWnd->IsAlive() && !m_hWnd->widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    if (!m_hWnd || !m_hWnd->IsAlive()) {
+        return FALSE;
+    }
+    QWidget* widget = m_hWnd->widget;
+    const bool wasShown = !widget->isHidden();
+    const bool show = nCmdShow != SW_HIDE;
+    if (show != wasShown) {
+        m_hWnd->Dispatch(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (m_hWnd->IsAlive()) {
+            widget->setVisible(show);
+        }
+    }
+    return wasShown ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsWindowVisible() const {
+    return m_hWnd && m_hWnd->IsAlive() && m_hWnd->widget->isVisible();
+}
+
+CWnd* CWnd::SetFocus() {
+    CWnd* previous = GetFocus();
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        QWidget* widget = m_hWnd->widget;
+        if (QWidget* proxy = widget->focusProxy()) {
+            widget = proxy;
+        }
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+    return previous;
+}
+
+CWnd* CWnd::GetFocus() {
+    if (!qApp) {
+        return nullptr;
+    }
+    return FromHandle(lxmfc::HandleOfWidget(QApplication::focusWidget()));
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    if (!m_hWnd || !m_hWnd->IsAlive()) {
+        return FALSE;
+    }
+    QWidget* window = m_hWnd->widget->window();
+    window->raise();
+    window->activateWindow();
+    return TRUE;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+    if (!m_hWnd) {
+        return;
+    }
+    m_hWnd->font = pFont ? pFont->GetSafeHandle() : nullptr;
+    if (m_hWnd->IsAlive() && m_hWnd->font) {
+        m_hWnd->widget->setFont(lxmfc::QFontOf(m_hWnd->font));
+        if (bRedraw) {
+            m_hWnd->widget->update();
+        }
+    }
+}
+
+CFont* CWnd::GetFont() const {
+    return m_hWnd && m_hWnd->font ? CFont::FromHandle(m_hWnd->font) : nullptr;
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+    if (!rect) {
+        return;
+    }
+    *rect = RECT{};
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        QWidget* widget = m_hWnd->widget;
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+        *rect = RECT{origin.x(), origin.y(), origin.x() + widget->width(),
+                     origin.y() + widget->height()};
+    }
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+    if (!rect) {
+        return;
+    }
+    *rect = RECT{};
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        *rect = RECT{0, 0, m_hWnd->widget->width(), m_hWnd->widget->height()};
+    }
+}
+
+void CWnd::ScreenToClient(POINT* point) const {
+    if (point && m_hWnd && m_hWnd->IsAlive()) {
+        const QPoint local = m_hWnd->widget->mapFromGlobal(QPoint(point->x, point->y));
+        *point = POINT{local.x(), local.y()};
+    }
+}
+
+void CWnd::ScreenToClient(RECT* rect) const {
+    if (!rect) {
+        return;
+    }
+    POINT topLeft{rect->left, rect->top};
+    POINT bottomRight{rect->right, rect->bottom};
+    ScreenToClient(&topLeft);
+    ScreenToClient(&bottomRight);
+    *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void CWnd::ClientToScreen(POINT* point) const {
+    if (point && m_hWnd && m_hWnd->IsAlive()) {
+        const QPoint global = m_hWnd->widget->mapToGlobal(QPoint(point->x, point->y));
+        *point = POINT{global.x(), global.y()};
+    }
+}
+
+void CWnd::ClientToScreen(RECT* rect) const {
+    if (!rect) {
+        return;
+    }
+    POINT topLeft{rect->left, rect->top};
+    POINT bottomRight{rect->right, rect->bottom};
+    ClientToScreen(&topLeft);
+    ClientToScreen(&bottomRight);
+    *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        m_hWnd->widget->setGeometry(x, y, nWidth, nHeight);
+        if (bRepaint) {
+            m_hWnd->widget->update();
+        }
+    }
+}
+
+void CWnd::MoveWindow(const RECT* rect, BOOL bRepaint) {
+    if (rect) {
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                   bRepaint);
+    }
+}
+
+void CWnd::Invalidate(BOOL) {
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        m_hWnd->widget->update();
+    }
+}
+
+void CWnd::UpdateWindow() {
+    if (m_hWnd && m_hWnd->IsAlive()) {
+        m_hWnd->widget->repaint();
+    }
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    if (HWND__* button = m_hWnd ? m_hWnd->FindChild(nIDButton) : nullptr) {
+        lxmfc::SetButtonCheck(*button, static_cast<int>(nCheck));
+    }
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    HWND__* button = m_hWnd ? m_hWnd->FindChild(nIDButton) : nullptr;
+    return button ? static_cast<UINT>(lxmfc::ButtonCheck(*button)) : 0;
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+    if (!m_hWnd) {
+        return;
+    }
+    for (const auto& child : m_hWnd->children) {
+        if (child->id >= nIDFirstButton && child->id <= nIDLastButton) {
+            lxmfc::SetButtonCheck(*child,
+                                  child->id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
+        }
+    }
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const {
+    if (!m_hWnd) {
+        return 0;
+    }
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id) {
+        if (HWND__* button = m_hWnd->FindChild(id)) {
+            if (lxmfc::ButtonCheck(*button) == BST_CHECKED) {
+                return id;
+            }
+        }
+    }
+    return 0;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // m_window is set on the window's thread before any other thread learns of the window,
+    // and stays until the object goes.
+    if (!m_window) {
+        return FALSE;
+    }
+    m_window->Post(message, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_hWnd ? m_hWnd->Dispatch(message, wParam, lParam) : 0;
+}
+
+namespace {
+struct DataExchangeFailure {};
+}  // namespace
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange exchange(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDataExchange::Fail() {
+    throw DataExchangeFailure{};
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const lxmfc::MessageArgs args{message, wParam, lParam};
+    LRESULT result = 0;
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(wParam, lParam);
+            return 0;
+        case WM_NOTIFY:
+            OnNotify(wParam, lParam, &result);
+            return result;
+        default:
+            DispatchMapped(message, 0, 0, args, &result);
+            return result;
+    }
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    return DispatchMapped(WM_COMMAND, HIWORD(wParam), LOWORD(wParam),
+                          lxmfc::MessageArgs{WM_COMMAND, wParam, lParam}, nullptr)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header) {
+        return FALSE;
+    }
+    return DispatchMapped(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom),
+                          lxmfc::MessageArgs{WM_NOTIFY, wParam, lParam}, pResult)
+               ? TRUE
+               : FALSE;
+}
+
+void CWnd::OnShowWindow(BOOL, UINT) {}
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()

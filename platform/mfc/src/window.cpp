@@ -1,5 +1,0 @@
-#include <mfc/window.h>
-
-CWnd* AfxGetMainWnd() {
-    return nullptr;
-}

@@ -1,0 +1,84 @@
+#include <mfc/filedialog_script.h>
+#include <mfc/messagebox_script.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <lxcom/utf.h>
+
+#include "window_test_support.h"
+
+namespace lxmfc::testing {
+namespace {
+
+TEST(FileDialogTest, FilterStringsGiveNamesAndPatterns) {
+    const auto filters = ParseFileFilters(
+        u"XML Files (*.xml)|*.xml|HTML Files (*.htm; *.html)|*.htm;*.html|All Files (*.*)|*.*||");
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_EQ(filters[1].name, u"HTML Files (*.htm; *.html)");
+    EXPECT_EQ(filters[1].patterns, (std::vector<std::u16string>{u"*.htm", u"*.html"}));
+    EXPECT_EQ(filters[2].patterns, (std::vector<std::u16string>{u"*.*"}));
+    EXPECT_TRUE(ParseFileFilters(u"").empty());
+}
+
+class FileDialogRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder =
+            std::filesystem::temp_directory_path() / ("lxmfc_files_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::u16string Path(const char* name) const {
+        return lxcom::to_utf16((m_folder / name).string());
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(FileDialogRunTest, SaveAsCompletesTheExtensionAndAsksBeforeReplacing) {
+    std::ofstream(m_folder / "old.rtf") << "x";
+    ScopedFileDialogScript files;
+    ScopedMessageBoxScript boxes({IDNO, IDYES});
+    files.QueueFile(Path("old"));      // exists once completed: No, so the dialog comes back
+    files.QueueFile(Path("old.rtf"));  // Yes
+    CFileDialog dialog(FALSE, u"rtf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       u"XML Files (*.xml)|*.xml|RTF Files (*.rtf)|*.rtf||");
+    dialog.m_ofn.nFilterIndex = 2;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), Path("old.rtf"));
+    EXPECT_EQ(dialog.GetFileName(), u"old.rtf");
+    EXPECT_EQ(dialog.GetFileExt(), u"rtf");
+    EXPECT_EQ(dialog.GetFileTitle(), u"old");
+    ASSERT_EQ(files.Shown().size(), 2u);
+    EXPECT_FALSE(files.Shown()[0].open);
+    EXPECT_EQ(files.Shown()[0].filterIndex, 2u);
+    EXPECT_EQ(files.Shown()[0].defaultExtension, u"rtf");
+    EXPECT_EQ(files.Shown()[0].filters.size(), 2u);
+    ASSERT_EQ(boxes.ShownCount(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              Path("old.rtf") + u" already exists.\nDo you want to replace it?");
+}
+
+TEST_F(FileDialogRunTest, NewFilesCancelAndOpenOfAMissingFile) {
+    ScopedFileDialogScript files;
+    ScopedMessageBoxScript boxes;
+    files.QueueFile(Path("new"));
+    CFileDialog save(FALSE, u"log", nullptr, OFN_OVERWRITEPROMPT, u"Log Files (*.log)|*.log||");
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), Path("new.log"));
+    EXPECT_EQ(boxes.ShownCount(), 0u);
+
+    files.QueueCancel();
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+
+    files.QueueFile(Path("missing.txt"));
+    files.QueueCancel();
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, u"All Files (*.*)|*.*||");
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxes.ShownCount(), 1u);
+    EXPECT_TRUE(files.Shown().back().open);
+}
+
+}  // namespace
+}  // namespace lxmfc::testing

@@ -7,8 +7,7 @@
 CQ_ExportWizard::CQ_ExportWizard() : CQ_ExportWizard(snc_DialogId, nullptr) {}
 
 CQ_ExportWizard::CQ_ExportWizard(UINT nIDTemplate, CWnd* pParent)
-    : m_nIDTemplate(nIDTemplate),
-      m_pParent(pParent),
+    : CQ_BaseWizard(nIDTemplate, pParent),
       m_sourceLang(u"Source"),
       m_sourceLocale(u"Source"),
       m_targetLang(u"Target"),

@@ -1,10 +1,81 @@
-#include <wizard/CQ_ExportWizard.h>
-
+#include <engine/CQ_Kernel.h>
+#include <lxexport/ILxExport.h>
 #include <lxutil/CQ_Util.h>
+#include <lxwizard/CQ_PageHandler.h>
+#include <mfc/application.h>
+#include <mfc/cursor.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
+#include <wizard/CQ_Enclose.h>
+#include <wizard/CQ_ExportWizard.h>
+#include <wizard/CQ_FirstPage.h>
+#include <wizard/CQ_Order.h>
+#include <wizard/CQ_Special.h>
+#include <wizard/CQ_WizardFilter.h>
+#include <wizard/CQ_WizardFinish.h>
+#include <wizard/CQ_WizardIntro.h>
+#include <wizard/CQ_WizardOutput.h>
+#include <wizard/CQ_WizardProcess.h>
+#include <wizard/CQ_WizardSyntax.h>
+#include <wizard/WizardPages.h>
 
-INT CQ_ExportWizard::DoModal() {
-    // The dialog comes with the window provider; until then say why nothing is shown.
-    CQ_Util::sv_RaiseError(snc_NoWindowError, lxmfc::LoadResourceString(IDS_NO_WINDOWS));
+INT_PTR CQ_ExportWizard::DoModal() {
+    // The language switch keeps the active UI language's module as the current resource
+    // module, so the dialogs and strings come from there.
+    if (!lxmfc::EnsureWindowApplication()) {
+        CQ_Util::sv_RaiseError(snc_NoWindowError, lxmfc::LoadResourceString(IDS_NO_WINDOWS));
+    }
+    const INT_PTR nResult = CQ_BaseWizard::DoModal();
+    if (nResult == -1) {
+        CQ_Util::sv_RaiseError(snc_NoWindowError, lxmfc::LoadResourceString(IDS_NO_WINDOWS));
+    }
+    return nResult;
+}
+
+BOOL CQ_ExportWizard::OnInitDialog() {
+    v_SetTitle(CQ_UString(lxmfc::LoadResourceString(IDS_WIZARD_TITLE).c_str()));
+    v_CreatePageHandlerAndKernel(nullptr);
+    m_pPageHandler->v_ReadDataFromObject(m_definition);
+
+    v_AddPage(new CQ_WizardIntro(m_pPageHandler, this));
+    v_AddPage(new CQ_FirstPage(m_pPageHandler, this));
+    v_AddPage(new CQ_WizardOutput(m_pPageHandler, this));
+    v_AddPage(new CQ_WizardFilter(m_pPageHandler, this));
+    v_AddPage(new CQ_Order(m_pPageHandler, m_pKernel, this));
+    v_AddPage(new CQ_Special(m_pPageHandler, this));
+    v_AddPage(new CQ_Enclose(m_pPageHandler, this));
+    v_AddPage(new CQ_WizardSyntax(m_pPageHandler, this));
+    v_AddPage(new CQ_WizardProcess(m_pKernel, m_pPageHandler, this));
+    v_AddPage(new CQ_WizardFinish(m_pPageHandler, this));
+
+    CQ_BaseWizard::OnInitDialog();
+
+    switch (m_processing) {
+        case ec_NoPerformProcess:
+            v_EnablePage(ec_PageProcess, FALSE);
+            break;
+        case ec_OnlyPerformProcess:
+            for (int nPage :
+                 {ec_PageWelcome, ec_PageDefinitionName, ec_PageExportType, ec_PageFieldSelection,
+                  ec_PageHeaderFooter, ec_PageAdvancedOptions, ec_PageCustomOptions}) {
+                v_EnablePage(nPage, FALSE);
+            }
+            break;
+        default:
+            break;
+    }
+    return TRUE;
+}
+
+void CQ_ExportWizard::v_CancelDialog() {
+    EndDialog(IDCANCEL);
+}
+
+void CQ_ExportWizard::v_WaitForKernelThread() {
+    CWaitCursor wait;
+    if (m_hThread != snc_NoThread) {
+        // The product's kernel object answers 0 for "no thread of its own": there is nothing
+        // to wait for before the handle is forgotten.
+        m_hThread = snc_NoThread;
+    }
 }

@@ -7,6 +7,7 @@
 #include <basis/CQ_UString.h>
 #include <lxcom/com.h>
 #include <lxproduct/ILxTermbase.h>
+#include <lxwizard/CQ_BaseWizard.h>
 #include <mfc/types.h>
 #include <mfc/window.h>
 
@@ -14,7 +15,7 @@ class CQ_Kernel;
 class CQ_PageHandler;
 class CQ_LxComEventProcessor;
 
-class CQ_ExportWizard {
+class CQ_ExportWizard : public CQ_BaseWizard {
 public:
     // Dialog template of the wizard.
     static constexpr UINT snc_DialogId = 106;
@@ -25,7 +26,7 @@ public:
     CQ_ExportWizard(UINT nIDTemplate, CWnd* pParent);
     // Deletes the engine object (which waits for its last worker) and then the page handler
     // with the definition data the engine reads.
-    virtual ~CQ_ExportWizard();
+    ~CQ_ExportWizard() override;
     CQ_ExportWizard(const CQ_ExportWizard&) = delete;
     CQ_ExportWizard& operator=(const CQ_ExportWizard&) = delete;
 
@@ -48,10 +49,20 @@ public:
     // the engine's answer (FALSE for an empty termbase). COM errors reach the caller.
     BOOL b_RunScriptProcess();
 
-    // Shows the wizard modally and answers the dialog result. No window can be shown in this
-    // process yet: raises _com_error(snc_NoWindowError) with error information that says so.
-    virtual INT DoModal();
+    // Shows the wizard modally with the dialogs and strings of the current resource module
+    // (the active UI language's) and answers the dialog result. Where this process cannot show
+    // windows, raises _com_error(snc_NoWindowError) with error information that says so.
+    INT_PTR DoModal() override;
     static constexpr HRESULT snc_NoWindowError = static_cast<HRESULT>(0x80070032u);
+
+    // Makes the page handler with the definition data, the engine and the ten pages, and
+    // switches pages off by the processing option.
+    BOOL OnInitDialog() override;
+    // Ends the wizard with IDCANCEL at once, without asking the page shown.
+    void v_CancelDialog();
+    // Waits (with the wait cursor) for the kernel object's background thread the field
+    // selection page handed over, if any, and forgets its handle.
+    void v_WaitForKernelThread();
 
     void v_GetDefinition(CQ_UString& coDefinition, CQ_UString& coName,
                          CQ_UString& coDescription) const;
@@ -79,9 +90,6 @@ private:
     // The page handler with fresh definition data and the engine object on it, before the data
     // is filled from the definition text.
     void v_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProgress);
-
-    UINT m_nIDTemplate = snc_DialogId;
-    CWnd* m_pParent = nullptr;
 
     CQ_UString m_definitionName;
     CQ_UString m_description;

@@ -1,0 +1,338 @@
+// The wizard on the window layer (Qt's offscreen platform): which pages a user walks through
+// for each processing option and choice, and the welcome, name and finish pages' part in it.
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <lxexport/ILxExport.h>
+#include <mfc/application.h>
+#include <mfc/messagebox_script.h>
+#include <mfc/resource_module.h>
+#include <mfc/resources.h>
+#include <mfc/user_script.h>
+#include <resources/resource.h>
+#include <wizard/CQ_ExportWizard.h>
+#include <wizard/HelpTopics.h>
+#include <wizard/WizardPages.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The English language module supplies the templates, as the language switch would.
+class PageFlowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        std::string error;
+        s_english = lxmfc::ResourceModule::LoadFile(LX_ENGLISH_MODULE, &error).release();
+        ASSERT_NE(s_english, nullptr) << error;
+        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
+    }
+    void SetUp() override { AfxSetResourceHandle(s_english); }
+    void TearDown() override { AfxSetResourceHandle(nullptr); }
+
+    // Runs `user` inside the wizard's modal loop once the first page shows; answers the
+    // dialog result. A user that leaves the wizard open fails the test and cancels it.
+    INT_PTR Run(CQ_ExportWizard& wizard, const std::function<void()>& user) {
+        lxmfc::PostToWindowThread([&] {
+            const bool shown =
+                lxmfc::PumpWindowMessagesUntil([&] { return wizard.i_GetCurrentPage() >= 0; }, 5s);
+            EXPECT_TRUE(shown) << "no page showed";
+            if (shown) {
+                user();
+            }
+            if (!m_ended) {
+                ADD_FAILURE() << "the wizard is still open";
+                wizard.v_CancelDialog();
+            }
+        });
+        return wizard.DoModal();
+    }
+
+    static void Click(CWnd* pWindow, int nID) { lxmfc::user::Click(*pWindow, nID); }
+    // Clicks the check box until it shows the state.
+    static void SetCheck(CWnd* pPage, int nID, UINT nState) {
+        if (pPage->IsDlgButtonChecked(nID) != nState) {
+            Click(pPage, nID);
+        }
+        EXPECT_EQ(pPage->IsDlgButtonChecked(nID), nState) << nID;
+    }
+    static void Retype(CWnd* pPage, int nID, const char16_t* text) {
+        EXPECT_TRUE(lxmfc::user::Retype(*pPage, nID, text)) << nID;
+    }
+    // Next, and whether it ended the wizard.
+    void Next(CQ_ExportWizard& wizard) {
+        const bool last = wizard.i_GetCurrentPage() == ec_PageFinish;
+        Click(&wizard, CQ_BaseWizard::snc_NextButton);
+        m_ended = m_ended || last;
+    }
+    static bool Enabled(CWnd* pWindow, int nID) {
+        return pWindow->GetDlgItem(nID)->IsWindowEnabled() != FALSE;
+    }
+    static bool Visible(CWnd* pWindow, int nID) {
+        return pWindow->GetDlgItem(nID)->IsWindowVisible() != FALSE;
+    }
+
+    // A new definition on a termbase of three entries.
+    CQ_ExportWizard* NewWizard(LONG nProcessing) {
+        if (!m_termbase) {
+            m_termbase = engine_test::xo_MakeTermbase(
+                m_folder, engine_test::co_TermbaseSource(engine_test::co_NumberedEntries(3)));
+        }
+        auto* pWizard = new CQ_ExportWizard(CQ_ExportWizard::snc_DialogId, nullptr);
+        pWizard->v_SetObject(m_termbase, engine_test::bstr_TermbaseName(m_termbase), CQ_UString(),
+                             nProcessing);
+        return pWizard;
+    }
+
+    static lxmfc::ResourceModule* s_english;
+    engine_test::TempFolder m_folder;
+    ILxTermbasePtr m_termbase;
+    bool m_ended = false;
+};
+
+lxmfc::ResourceModule* PageFlowTest::s_english = nullptr;
+
+struct Choices {
+    bool bTickProcess = false;
+    int nType = 0;  // 0: the type the page chose
+    bool bSortByIndex = false;
+    const char16_t* pcuzOutput = u"terms.xml";
+};
+
+struct FlowCase {
+    const char* name;
+    LONG nProcessing;
+    Choices choices;
+    std::vector<int> pages;
+};
+
+class PageFlowByOptionTest : public PageFlowTest, public testing::WithParamInterface<FlowCase> {
+protected:
+    // Walks the wizard with Next, giving each page what it needs; the pages shown, in order.
+    std::vector<int> Walk(CQ_ExportWizard& wizard, const Choices& c) {
+        std::vector<int> shown;
+        while (!m_ended && shown.size() < 20) {
+            const int nPage = wizard.i_GetCurrentPage();
+            if (!shown.empty() && shown.back() == nPage) {
+                ADD_FAILURE() << "Next did not leave page " << nPage;
+                break;
+            }
+            shown.push_back(nPage);
+            CWnd* pPage = wizard.p_GetPage(nPage);
+            switch (nPage) {
+                case ec_PageWelcome:
+                    if (c.bTickProcess) {
+                        SetCheck(pPage, IDC_INTRO_PROCESS, BST_CHECKED);
+                    }
+                    break;
+                case ec_PageDefinitionName:
+                    Retype(pPage, IDC_NAME_EDIT, u"Sample definition");
+                    break;
+                case ec_PageExportSettings:
+                    Retype(pPage, IDC_OUTPUT_FILE, c.pcuzOutput);
+                    Retype(pPage, IDC_OUTPUT_LOG_FILE, u"terms.log");
+                    if (c.bSortByIndex) {
+                        Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
+                    }
+                    break;
+                case ec_PageExportType:
+                    if (c.nType != 0) {
+                        Click(pPage, c.nType);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            Next(wizard);
+        }
+        return shown;
+    }
+};
+
+TEST_P(PageFlowByOptionTest, NextWalksTheEnabledPagesAndFinishEndsWithOk) {
+    const FlowCase& c = GetParam();
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(c.nProcessing));
+    std::vector<int> shown;
+    EXPECT_EQ(Run(*wizard, [&] { shown = Walk(*wizard, c.choices); }), IDOK);
+    EXPECT_EQ(shown, c.pages);
+    // Finish wrote the definition back, whether or not an export ran.
+    CQ_UString definition;
+    CQ_UString name;
+    CQ_UString description;
+    wizard->v_GetDefinition(definition, name, description);
+    EXPECT_NE(std::u16string_view(definition.qcuz_Get()).find(c.choices.pcuzOutput),
+              std::u16string_view::npos);
+}
+
+const FlowCase kFlows[] = {
+    {"PerformComplete", ec_PerformProcess, {}, {0, 1, 2, 3, 8, 9}},
+    {"PerformCompleteChosen", ec_PerformProcess, {false, 288}, {0, 1, 2, 3, 8, 9}},
+    {"PerformPartial", ec_PerformProcess, {false, 289}, {0, 1, 2, 3, 4, 8, 9}},
+    {"PerformCustomByEntryNumber", ec_PerformProcess, {false, 290}, {0, 1, 2, 3, 4, 5, 6, 8, 9}},
+    {"PerformCustomByIndex", ec_PerformProcess, {false, 290, true}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {"PerformRtfIsCustom",
+     ec_PerformProcess,
+     {false, 0, false, u"terms.rtf"},
+     {0, 1, 2, 3, 4, 5, 6, 8, 9}},
+    {"NoProcessComplete", ec_NoPerformProcess, {}, {0, 1, 2, 3, 9}},
+    {"NoProcessCustomByEntryNumber", ec_NoPerformProcess, {false, 291}, {0, 1, 2, 3, 4, 5, 6, 9}},
+    {"NoProcessCustomByIndex",
+     ec_NoPerformProcess,
+     {false, 290, true},
+     {0, 1, 2, 3, 4, 5, 6, 7, 9}},
+    {"NoProcessButRunTicked", ec_NoPerformProcess, {true}, {0, 1, 2, 3, 8, 9}},
+    {"OnlyProcess", ec_OnlyPerformProcess, {}, {2, 8, 9}},
+    {"OnlyProcessByIndex", ec_OnlyPerformProcess, {false, 290, true}, {2, 8, 9}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, PageFlowByOptionTest, testing::ValuesIn(kFlows),
+                         [](const testing::TestParamInfo<FlowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PageFlowTest, OnlyProcessStartsOnTheSettingsPageWithBackDisabled) {
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_OnlyPerformProcess));
+    EXPECT_EQ(Run(*wizard,
+                  [&] {
+                      EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageExportSettings);
+                      EXPECT_FALSE(Enabled(wizard.get(), CQ_BaseWizard::snc_BackButton));
+                      m_ended = true;
+                      Click(wizard.get(), CQ_BaseWizard::snc_CancelButton);
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(wizard->b_GetSaveDefinition());
+}
+
+TEST_F(PageFlowTest, WelcomeCheckBoxesKeepOneTickedAndSteerSavingAndProcessing) {
+    struct Click {
+        int nID;
+        UINT nState;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        UINT nSaveAfter, nProcessAfter;
+        BOOL bSaveFlag, bProcessPage;
+    };
+    const Case cases[] = {
+        {"clearing save while run is clear ticks run",
+         {{IDC_INTRO_SAVE_DEFINITION, BST_UNCHECKED}},
+         BST_UNCHECKED,
+         BST_CHECKED,
+         FALSE,
+         TRUE},
+        {"clearing run while save is clear ticks save",
+         {{IDC_INTRO_PROCESS, BST_CHECKED},
+          {IDC_INTRO_SAVE_DEFINITION, BST_UNCHECKED},
+          {IDC_INTRO_PROCESS, BST_UNCHECKED}},
+         BST_CHECKED,
+         BST_UNCHECKED,
+         TRUE,
+         FALSE},
+        {"run ticked under no-processing switches the process page on",
+         {{IDC_INTRO_PROCESS, BST_CHECKED}},
+         BST_CHECKED,
+         BST_CHECKED,
+         TRUE,
+         TRUE},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
+        m_ended = false;
+        Run(*wizard, [&] {
+            CWnd* pPage = wizard->p_GetPage(ec_PageWelcome);
+            EXPECT_FALSE(Visible(wizard.get(), CQ_BaseWizard::snc_BackButton));
+            EXPECT_FALSE(Enabled(wizard.get(), CQ_BaseWizard::snc_BackButton));
+            EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_INTRO_SAVE_DEFINITION), BST_CHECKED);
+            EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_INTRO_PROCESS), BST_UNCHECKED);
+            for (const Click& click : c.clicks) {
+                SetCheck(pPage, click.nID, click.nState);
+            }
+            EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_INTRO_SAVE_DEFINITION), c.nSaveAfter) << c.name;
+            EXPECT_EQ(pPage->IsDlgButtonChecked(IDC_INTRO_PROCESS), c.nProcessAfter) << c.name;
+            m_ended = true;
+            wizard->v_CancelDialog();
+        });
+        EXPECT_EQ(wizard->b_GetSaveDefinition(), c.bSaveFlag) << c.name;
+        EXPECT_EQ(wizard->b_IsPageEnabled(ec_PageProcess), c.bProcessPage) << c.name;
+    }
+}
+
+TEST_F(PageFlowTest, NamePageNeedsANameAndHandsItOnTrimmed) {
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
+    Run(*wizard, [&] {
+        Next(*wizard);
+        CWnd* pPage = wizard->p_GetPage(ec_PageDefinitionName);
+        ASSERT_EQ(wizard->i_GetCurrentPage(), ec_PageDefinitionName);
+        EXPECT_FALSE(Enabled(wizard.get(), CQ_BaseWizard::snc_NextButton));
+        Retype(pPage, IDC_NAME_EDIT, u" \t ");
+        EXPECT_FALSE(Enabled(wizard.get(), CQ_BaseWizard::snc_NextButton));
+        // Enter while Next is disabled does nothing.
+        lxmfc::user::Press(*wizard, lxmfc::user::Key::kEnter);
+        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageDefinitionName);
+        Retype(pPage, IDC_NAME_EDIT, u"  Glossary ");
+        Retype(pPage, IDC_NAME_DESCRIPTION_EDIT, u"line one\nline two ");
+        EXPECT_TRUE(Enabled(wizard.get(), CQ_BaseWizard::snc_NextButton));
+        Next(*wizard);
+        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageExportSettings);
+        m_ended = true;
+        Click(wizard.get(), CQ_BaseWizard::snc_CancelButton);
+    });
+    CQ_UString definition;
+    CQ_UString name;
+    CQ_UString description;
+    wizard->v_GetDefinition(definition, name, description);
+    EXPECT_EQ(name, u"Glossary");
+    EXPECT_EQ(description, u"line one\r\nline two ");
+    EXPECT_TRUE(definition.b_IsEmpty());  // cancelled: nothing written back
+}
+
+TEST_F(PageFlowTest, FinishPageCaptionsNextAndHidesCancelUntilBack) {
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_OnlyPerformProcess));
+    EXPECT_EQ(Run(*wizard,
+                  [&] {
+                      CWnd* pPage = wizard->p_GetPage(ec_PageExportSettings);
+                      Retype(pPage, IDC_OUTPUT_FILE, u"a.xml");
+                      Retype(pPage, IDC_OUTPUT_LOG_FILE, u"a.log");
+                      Next(*wizard);
+                      Next(*wizard);
+                      ASSERT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
+                      std::u16string caption;
+                      wizard->GetDlgItemText(CQ_BaseWizard::snc_NextButton, caption);
+                      EXPECT_EQ(caption, u"&Finish");
+                      EXPECT_FALSE(Visible(wizard.get(), CQ_BaseWizard::snc_CancelButton));
+                      Click(wizard.get(), CQ_BaseWizard::snc_BackButton);
+                      EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageProcess);
+                      wizard->GetDlgItemText(CQ_BaseWizard::snc_NextButton, caption);
+                      EXPECT_EQ(caption, u"&Next >");
+                      Next(*wizard);
+                      wizard->GetDlgItemText(CQ_BaseWizard::snc_NextButton, caption);
+                      EXPECT_EQ(caption, u"&Finish");
+                      Next(*wizard);
+                  }),
+              IDOK);
+}
+
+TEST_F(PageFlowTest, HelpNamesThePagesTopic) {
+    lxmfc::ScopedMessageBoxScript boxes;
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    Run(*wizard, [&] {
+        Click(wizard.get(), CQ_BaseWizard::snc_HelpButton);
+        m_ended = true;
+        wizard->v_CancelDialog();
+    });
+    ASSERT_EQ(boxes.ShownCount(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(LXExportWizard_Welcome.qcuz_Get()), std::u16string::npos);
+    EXPECT_EQ(CQ_UString(LXExportWizard_PartialCustomExportFieldSelection),
+              u"LXExportWizard_PartialCustomExportFieldSelection");
+}
+
+}  // namespace

@@ -16,7 +16,34 @@ extern const char kRegistryScript103[];
 extern const std::size_t kRegistryScript103Size;
 extern const char kTypeLibrary[];
 extern const std::size_t kTypeLibrarySize;
+extern const char kWizardBitmap[];
+extern const std::size_t kWizardBitmapSize;
+extern const char kProgressAnimation[];
+extern const std::size_t kProgressAnimationSize;
 }  // namespace embedded
+
+namespace {
+
+// The files the built-in script names, compiled in beside it.
+bool b_ReadEmbeddedFile(const std::string& fileName, std::string& bytes) {
+    static const struct {
+        const char* name;
+        const char* data;
+        const std::size_t& size;
+    } files[] = {
+        {"LxExportWizard.png", embedded::kWizardBitmap, embedded::kWizardBitmapSize},
+        {"LxExportProgress.gif", embedded::kProgressAnimation, embedded::kProgressAnimationSize},
+    };
+    for (const auto& file : files) {
+        if (fileName == file.name) {
+            bytes.assign(file.data, file.size);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 std::string_view co_GetResourceScript() {
     return {embedded::kResourceScript, embedded::kResourceScriptSize};
@@ -25,7 +52,8 @@ std::string_view co_GetResourceScript() {
 HINSTANCE h_GetModuleResources() {
     static const std::unique_ptr<lxmfc::ResourceModule> module = [] {
         std::string error;
-        auto parsed = lxmfc::ResourceModule::Parse(co_GetResourceScript(), "built-in", &error);
+        auto parsed = lxmfc::ResourceModule::Parse(co_GetResourceScript(), "built-in", &error,
+                                                   b_ReadEmbeddedFile);
         if (!parsed) {
             // The script is checked by the tests; a broken one must not pass unnoticed.
             std::fprintf(stderr, "LxExport resources: %s\n", error.c_str());

@@ -344,4 +344,25 @@ TEST(DialogTemplatesTest, ControlsHaveTheKindsAndTextsThePagesRelyOn) {
     }
 }
 
+TEST(DialogTemplatesTest, PicturesAreLoadedByIdFromEitherModule) {
+    for (const NamedModule& m : BothModules()) {
+        const std::string* picture = m.module->FindData("BITMAP", IDB_WIZARD);
+        ASSERT_NE(picture, nullptr) << m.name;
+        EXPECT_TRUE(picture->starts_with("\x89PNG\r\n\x1a\n")) << m.name;
+        const std::string* animation = m.module->FindData("AVI", IDR_PROGRESS_ANIMATION);
+        ASSERT_NE(animation, nullptr) << m.name;
+        ASSERT_GE(animation->size(), 10u);
+        EXPECT_TRUE(animation->starts_with("GIF89a")) << m.name;
+        // 272 x 64 pixels, the clip's size.
+        const auto word = [&](std::size_t at) {
+            return static_cast<unsigned char>((*animation)[at]) |
+                   static_cast<unsigned char>((*animation)[at + 1]) << 8;
+        };
+        EXPECT_EQ(word(6), 272) << m.name;
+        EXPECT_EQ(word(8), 64) << m.name;
+    }
+    EXPECT_EQ(*lxres::h_GetModuleResources()->FindData("BITMAP", IDB_WIZARD),
+              *English().FindData("BITMAP", IDB_WIZARD));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -333,6 +334,44 @@ TEST_F(PageFlowTest, HelpNamesThePagesTopic) {
     EXPECT_NE(boxes.Shown()[0].text.find(LXExportWizard_Welcome.qcuz_Get()), std::u16string::npos);
     EXPECT_EQ(CQ_UString(LXExportWizard_PartialCustomExportFieldSelection),
               u"LXExportWizard_PartialCustomExportFieldSelection");
+}
+
+// Pictures of every page as shown, for a reader to look at: wizard-pages/ in the build folder.
+TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
+    const std::filesystem::path folder = std::filesystem::path(LX_PICTURE_FOLDER);
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    std::vector<int> pictured;
+    Run(*wizard, [&] {
+        const auto picture = [&](const char* name) {
+            const int nPage = wizard->i_GetCurrentPage();
+            pictured.push_back(nPage);
+            const std::string file =
+                (folder / ("page" + std::to_string(nPage) + "-" + name + ".png")).string();
+            EXPECT_TRUE(lxmfc::user::SavePicture(*wizard, file)) << file;
+        };
+        CWnd* pPage = wizard->p_GetPage(ec_PageWelcome);
+        picture("welcome");
+        Next(*wizard);
+        pPage = wizard->p_GetPage(ec_PageDefinitionName);
+        Retype(pPage, IDC_NAME_EDIT, u"Glossary for print");
+        Retype(pPage, IDC_NAME_DESCRIPTION_EDIT, u"All entries, sorted by the English index.");
+        picture("name");
+        Next(*wizard);
+        pPage = wizard->p_GetPage(ec_PageExportSettings);
+        Retype(pPage, IDC_OUTPUT_FILE, u"glossary.html");
+        Retype(pPage, IDC_OUTPUT_LOG_FILE, u"glossary.log");
+        Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
+        picture("settings");
+        const char* names[] = {"type",     "fields",  "options", "header-footer",
+                               "advanced", "process", "finish"};
+        for (const char* name : names) {
+            Next(*wizard);
+            picture(name);
+        }
+        Next(*wizard);
+    });
+    EXPECT_EQ(pictured, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ QWidget* CreateStaticControl(HWND__& window, const DialogControl& control, QWidg
                 picture->setPixmap(image);
             }
         }
+        // SS_REALSIZECONTROL fits the picture to the control, whatever the dialog font.
+        picture->setScaledContents((control.style & SS_REALSIZECONTROL) != 0);
         picture->setFocusPolicy(Qt::NoFocus);
         return picture;
     }

@@ -95,7 +95,7 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
     // the step exceeds the 100 entries of a batch, and a per-batch count would never reach it,
     // leaving the host without progress events and without a way to cancel.
     const bool bCall = nStep == 0 || nProcessed % nStep == 0;
-    if (bCall && !m_pEventProcessor->vb_OnProgress(nPercent, 0)) {
+    if (bCall && !b_CallProgress(nPercent)) {
         m_coRun.g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
     }
 }

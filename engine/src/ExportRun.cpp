@@ -49,6 +49,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_nTotal = m_nCount;
     m_nLastConceptId = 0;
     m_coRun.g_bCancel = FALSE;
+    m_coRun.coTransformCancel.Reset();
 
     if (m_nCount == 0) {
         if (!m_bScriptMode) {
@@ -297,13 +298,15 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
 
 void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms()) {
+        // Written however the loop ended: a cancel stopped the entry it reached, not this one.
+        m_coRun.coTransformCancel.Reset();
         v_WritePendingEntry();
     }
     m_coFilterMatch.v_Release();
     m_bFinishedSpoken = TRUE;
     vv_Speak(nullptr, ec_MsgFinished);
     if (m_pEventProcessor != nullptr) {
-        m_pEventProcessor->vb_OnProgress(100, 0);
+        b_CallProgress(100);
     }
     m_nProcessed = 0;
     v_WriteFrameEnd();

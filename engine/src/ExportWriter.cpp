@@ -9,6 +9,7 @@
 #include <lxutil/CQ_Util.h>
 
 #include "CQ_ExportTarget.h"
+#include "CQ_TransformWatch.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "FileAccess.h"
@@ -206,7 +207,10 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
     if (!bSkipOrder && b_IsOrderXslLoaded()) {
         // A failing transform is the entry's error: an entry whose field selection failed is
         // never written unselected.
-        bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+        {
+            CQ_TransformWatch::Scope coWatch(m_pTransformWatch);
+            bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+        }
         bHaveText = true;
         try {
             bstrText = v_ExportMultimedia(bstrText);
@@ -230,7 +234,10 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
         }
         // The stylesheet sees the entry as it is; in RTF mode its output is made 7-bit as it is
         // written.
-        bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
+        {
+            CQ_TransformWatch::Scope coWatch(m_pTransformWatch);
+            bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
+        }
         bHaveText = true;
         if (!b_IsMarkupMode()) {
             try {

@@ -8,6 +8,7 @@
 #include <mfc/afx.h>
 
 #include "CQ_ExportWorker.h"
+#include "CQ_TransformWatch.h"
 #include "EngineStrings.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
 unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
     auto* pKernel = static_cast<CQ_Kernel*>(pParam);
     CQ_ComThreadScope coCom;
+    MSXML2::TransformCancelScope coCancel(pKernel->m_coRun.coTransformCancel);
     if (pKernel->m_bScriptMode) {
         // Errors reach the caller of b_StartExport once the log has recorded them.
         do {
@@ -62,7 +64,32 @@ unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
 }
 
 void CQ_Kernel::v_RunOnThisThread() {
+    if (m_pEventProcessor == nullptr) {
+        sn_ExportThread(this);
+        return;
+    }
+    CQ_TransformWatch coWatch(std::chrono::milliseconds(250), [this] {
+        if (!b_CallProgress(m_nLastPercent)) {
+            v_CancelFromOutside();
+        }
+    });
+    m_pTransformWatch = &coWatch;
+    struct Unset {
+        CQ_TransformWatch*& pWatch;
+        ~Unset() { pWatch = nullptr; }
+    } coUnset{m_pTransformWatch};
     sn_ExportThread(this);
+}
+
+BOOL CQ_Kernel::b_CallProgress(int nPercent) {
+    std::lock_guard lock(m_mtxProgress);
+    m_nLastPercent = nPercent;
+    return m_pEventProcessor->vb_OnProgress(nPercent, 0);
+}
+
+void CQ_Kernel::v_CancelFromOutside() {
+    m_coRun.g_bCancel = TRUE;
+    m_coRun.coTransformCancel.Cancel();
 }
 
 void CQ_Kernel::v_StartThread() {
@@ -135,7 +162,7 @@ BOOL CQ_Kernel::b_AskCancel() {
     {
         std::lock_guard lock(m_mtxHold);
         if (nAnswer == IDYES) {
-            m_coRun.g_bCancel = TRUE;
+            v_CancelFromOutside();
         }
         m_bHold = false;
     }

@@ -218,8 +218,14 @@ std::string co_IndexLocale(ILxTermbase* pTermbase, const _bstr_t& bstrName,
     }
 }
 
+// The first Ctrl-C asks the run to stop (the log and the file's end are still written); a
+// second one ends the program at once.
 void v_OnInterrupt(int) {
-    CQ_ProgressSink::s_bInterrupted.store(true);
+    if (CQ_ProgressSink::s_bInterrupted.exchange(true)) {
+        static constexpr char kLine[] = "\nlxexport: stopped at once\n";
+        (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        ::_exit(kExitInterrupted);
+    }
 }
 
 // Runs the export; answers ShowWizard's HRESULT. A run that kept entries out of the export file

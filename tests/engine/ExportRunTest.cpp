@@ -590,3 +590,78 @@ TEST(ExportRunStart, SortIndexWithoutALanguageRefusesTheRunBeforeAnyFileIsWritte
         EXPECT_FALSE(std::filesystem::exists(folder / "export.log"));
     }
 }
+
+namespace {
+
+// A custom export whose text stylesheet writes "N|" for entry N, except that for entry 2 it
+// doubles a string 34 times: without a stop it would run for minutes and need gigabytes.
+void v_RunawayForEntry2(CQ_ExportData& data, const TempFolder& folder) {
+    v_SetFiles(data, folder, "list.txt");
+    data.v_SetCheckedButton(290);
+    const CQ_UString text(
+        u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:output method=\"text\"/><xsl:template match=\"/conceptGrp\"><xsl:choose>"
+        u"<xsl:when test=\"concept = 2\"><xsl:call-template name=\"double\">"
+        u"<xsl:with-param name=\"s\" select=\"'ab'\"/><xsl:with-param name=\"n\" select=\"34\"/>"
+        u"</xsl:call-template></xsl:when>"
+        u"<xsl:otherwise><xsl:value-of select=\"concept\"/>|</xsl:otherwise></xsl:choose>"
+        u"</xsl:template><xsl:template name=\"double\"><xsl:param name=\"s\"/>"
+        u"<xsl:param name=\"n\"/><xsl:choose><xsl:when test=\"$n = 0\">"
+        u"<xsl:value-of select=\"string-length($s)\"/></xsl:when><xsl:otherwise>"
+        u"<xsl:call-template name=\"double\"><xsl:with-param name=\"s\" select=\"concat($s, $s)\"/>"
+        u"<xsl:with-param name=\"n\" select=\"$n - 1\"/></xsl:call-template></xsl:otherwise>"
+        u"</xsl:choose></xsl:template></xsl:stylesheet>");
+    data.v_SetTextXSLT(&text);
+}
+
+void v_ExpectStoppedAtEntry2(const TempFolder& folder) {
+    EXPECT_EQ(co_ReadUtf16File(folder / "list.txt"), "1|");
+    const auto log = co_ReadLogLines(folder / "export.log");
+    const auto dropped = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.starts_with("Entry 2 could not be exported");
+    });
+    ASSERT_NE(dropped, log.end());
+    EXPECT_NE(dropped->find("cancelled"), std::string::npos) << *dropped;
+    EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 1");
+}
+
+}  // namespace
+
+TEST(ExportRunScript, ProgressCallbackIsAskedDuringALongTransformAndItsCancelStopsIt) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    CQ_ExportData data;
+    v_RunawayForEntry2(data, folder);
+    RecordingProgress progress;
+    progress.nStopAtCall = 3;  // entries 1 and 2, then the first call during entry 2's transform
+
+    const RunResult result = run_Export(termbase, data, TRUE, &progress);
+
+    EXPECT_TRUE(result.started);
+    ASSERT_GE(progress.calls.size(), 3u);
+    EXPECT_EQ(progress.calls[2], (std::pair<LONG, LONG>(66, 0)));  // the percent of entry 2
+    v_ExpectStoppedAtEntry2(folder);
+}
+
+TEST(ExportRunDialog, CancelQuestionAnsweredYesStopsALongTransform) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    CQ_ExportData data;
+    v_RunawayForEntry2(data, folder);
+    lxmfc::ScopedMessageBoxScript boxes({IDYES});
+    RecordingListener listener;
+    {
+        const CQ_UString source(u"English");
+        CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &source, &source,
+                         &source, nullptr);
+        kernel.vv_AddListener(&listener);
+        ASSERT_TRUE(kernel.b_StartExport(FALSE));
+        while (listener.Progress().size() < 2) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into entry 2's transform
+        EXPECT_FALSE(kernel.b_AskCancel());
+        ASSERT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgClose));
+    }
+    v_ExpectStoppedAtEntry2(folder);
+}

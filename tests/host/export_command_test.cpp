@@ -459,4 +459,76 @@ TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {
     EXPECT_NE(Read(m_folder / "out.txt").find("export cancelled\n"), std::string::npos);
 }
 
+TEST_F(ExportCommandTest, CtrlCStopsARunawayStylesheetAndASecondOneEndsAtOnce) {
+    std::ofstream(m_folder / "source.xml")
+        << "<termbase name=\"Few\"><index name=\"English\" locale=\"EN-US\"/>"
+           "<entryClass id=\"1\" name=\"General\"/><conceptGrp><concept>1</concept>"
+           "<system type=\"entryClass\">1</system><languageGrp><language type=\"English\" "
+           "lang=\"EN-US\"/><termGrp><term>one</term></termGrp></languageGrp></conceptGrp>"
+           "</termbase>\n";
+    ASSERT_EQ(Run("import source.xml few.lxtb").status, 0);
+    // A custom export whose stylesheet doubles a string 34 times for every entry.
+    std::string definition = Read(std::string(LX_EXAMPLES) + "/complete-export.xml");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        definition.replace(definition.find(from), from.size(), to);
+    };
+    replace(">288<", ">290<");
+    replace("<TextXSLT/>",
+            "<TextXSLT><xsl:stylesheet version=\"1.0\" "
+            "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"text\"/>"
+            "<xsl:template match=\"/\"><xsl:call-template name=\"double\"><xsl:with-param "
+            "name=\"s\" select=\"'ab'\"/><xsl:with-param name=\"n\" select=\"34\"/>"
+            "</xsl:call-template></xsl:template><xsl:template name=\"double\"><xsl:param "
+            "name=\"s\"/><xsl:param name=\"n\"/><xsl:choose><xsl:when test=\"$n = 0\">"
+            "<xsl:value-of select=\"string-length($s)\"/></xsl:when><xsl:otherwise>"
+            "<xsl:call-template name=\"double\"><xsl:with-param name=\"s\" "
+            "select=\"concat($s, $s)\"/><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+            "</xsl:call-template></xsl:otherwise></xsl:choose></xsl:template>"
+            "</xsl:stylesheet></TextXSLT>");
+    std::ofstream(m_folder / "runaway.xml") << definition;
+
+    for (const int nInterrupts : {1, 2}) {
+        SCOPED_TRACE(nInterrupts);
+        fs::remove(m_folder / "few.log");
+        const pid_t child = fork();
+        if (child == 0) {
+            ::chdir(m_folder.c_str());
+            ::freopen("out.txt", "w", stdout);
+            ::freopen("err.txt", "w", stderr);
+            ::execl(LX_PROGRAM, LX_PROGRAM, "export", "--termbase", "few.lxtb", "--definition",
+                    "runaway.xml", "--output", "few.txt", "--log", "few.log",
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(m_folder / "few.log") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the transform
+        for (int i = 0; i < nInterrupts; ++i) {
+            ::kill(child, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // two, not one merged
+        }
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                FAIL() << "the transform was not stopped";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 130) << Read(m_folder / "err.txt");
+        if (nInterrupts == 1) {
+            // The run ended as cancelled, with the log's trailer.
+            EXPECT_NE(ReadUtf16(m_folder / "few.log").find("Total number of exported entries: 0"),
+                      std::string::npos);
+            EXPECT_NE(Read(m_folder / "out.txt").find("export cancelled\n"), std::string::npos);
+        } else {
+            EXPECT_NE(Read(m_folder / "err.txt").find("stopped at once"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <ctime>
 #include <memory>
@@ -27,6 +28,8 @@ class CQ_ExportTarget;
 // and reports to its listeners (message 0 progress, 1 run finished, 2 cancelled run ended);
 // script mode (run mode 1) runs the whole export on the calling thread and reports to the
 // progress callback.
+class CQ_TransformWatch;
+
 class CQ_Kernel : public CQ_Forum {
 public:
     // Listener messages spoken with vv_Speak.
@@ -100,6 +103,11 @@ private:
 
     // --- worker threads
     void v_RunOnThisThread();
+    // Calls the progress callback; the entry loop and the transform watch take turns.
+    BOOL b_CallProgress(int nPercent);
+    // A cancel from outside the run's thread: the loop stops and the transformation in
+    // progress ends.
+    void v_CancelFromOutside();
     void v_HoldAtEntryBoundary();
     void v_WaitForLastWorker();
 
@@ -226,8 +234,11 @@ private:
     CQ_LxComEventProcessor* m_pEventProcessor;
 
     // Run state beyond the data model.
-    CQ_RunGlobals m_coRun;    // cancel flag, current worker, homonym number of this run
-    BOOL m_bXmlFrame = TRUE;  // the definition has no text stylesheet
+    CQ_RunGlobals m_coRun;               // cancel flag, current worker, homonym number of this run
+    std::mutex m_mtxProgress;            // one progress call at a time
+    std::atomic<int> m_nLastPercent{0};  // what the last progress call said
+    CQ_TransformWatch* m_pTransformWatch = nullptr;  // script mode with a progress callback
+    BOOL m_bXmlFrame = TRUE;                         // the definition has no text stylesheet
     BOOL m_bOrderXslLoaded = FALSE;
     BOOL m_bTextXslLoaded = FALSE;
     BOOL m_bExportFileOpened = FALSE;

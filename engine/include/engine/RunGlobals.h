@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <lxcom/com.h>
+#include <msxml/cancel.h>
 
 class CQ_ExportWorker;
 
@@ -22,4 +23,7 @@ struct CQ_RunGlobals {
     // Reading number of the homonym group being built; used only on the thread of the entry
     // loop.
     int g_nHomonymNumber = 0;
+    // Stops the transformation in progress when the run is cancelled from outside its thread
+    // (the cancel question, or the progress callback asked during a long transformation).
+    MSXML2::TransformCancellation coTransformCancel;
 };

@@ -15,6 +15,8 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
 
+#include "msxml/cancel.h"
+
 #include "errors.h"
 #include "library.h"
 #include "node_base.h"
@@ -67,6 +69,34 @@ private:
     TransformGuard m_guard;
     xsltTransformContextPtr m_context;
 };
+
+}  // namespace
+
+// Makes a transformation known to the token of its thread while it runs, so that Cancel can
+// stop it.
+class RunningTransform {
+public:
+    RunningTransform(TransformCancellation* token, xsltTransformContextPtr context)
+        : m_token(token), m_context(context) {
+        m_refused = m_token && !m_token->add_running(m_context);
+    }
+    ~RunningTransform() {
+        if (m_token && !m_refused)
+            m_token->remove_running(m_context);
+    }
+    RunningTransform(const RunningTransform&) = delete;
+    RunningTransform& operator=(const RunningTransform&) = delete;
+
+    // The token was cancelled before the transformation could start.
+    bool refused() const noexcept { return m_refused; }
+
+private:
+    TransformCancellation* m_token;
+    xsltTransformContextPtr m_context;
+    bool m_refused = false;
+};
+
+namespace {
 
 std::string output_method(xsltStylesheetPtr style, xmlDocPtr result) {
     const xmlChar* method = nullptr;
@@ -204,12 +234,18 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
         context = std::make_unique<TransformContext>(style, source);
     }
     OwnedDoc result;
+    TransformCancellation* token = TransformCancelScope::current();
     {
         CaptureScope capture;
-        result.reset(
-            xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, context->get()));
+        RunningTransform running(token, context->get());
+        if (!running.refused()) {
+            result.reset(
+                xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, context->get()));
+        }
     }
+    // The context is no longer known to the token: its state is this thread's to read.
     const bool failed = !result.get() || context->get()->state != XSLT_STATE_OK;
+    const bool cancelled = failed && token && token->IsCancelled();
     const std::string refused = context->guard().refused;
     context.reset();
     if (source == doc()) {
@@ -220,6 +256,10 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
     }
     if (!refused.empty())
         raise(E_ACCESSDENIED, refused);
+    if (cancelled) {
+        take_messages();
+        raise(E_ABORT, "The transformation was cancelled.");
+    }
     if (failed) {
         std::string description = "The transformation failed";
         if (std::string reason = take_messages(); !reason.empty())

@@ -3,6 +3,7 @@
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace MSXML2::detail {
@@ -18,7 +19,8 @@ int refuse(xsltTransformContextPtr context, const char* what, const char* value)
         auto* guard = static_cast<TransformGuard*>(context->_private);
         if (guard->refused.empty())
             guard->refused = std::move(message);
-        context->state = XSLT_STATE_STOPPED;
+        // Written as Cancel writes it from another thread.
+        std::atomic_ref<xsltTransformState>(context->state).store(XSLT_STATE_STOPPED);
     } else if (t_compileRefusal.empty()) {
         t_compileRefusal = std::move(message);
     }

@@ -1,5 +1,6 @@
 // Documents used on several threads at once, each document by one thread.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -51,4 +52,69 @@ TEST(ThreadsTest, DocumentsOnDifferentThreadsParseSelectAndTransformAtOnce) {
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+namespace {
+
+// Doubles a string 34 times: without a stop it would need tens of gigabytes and minutes.
+const char16_t* kRunawayStylesheet =
+    u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    u"<xsl:template match='/'><xsl:call-template name='double'>"
+    u"<xsl:with-param name='s' select=\"'ab'\"/><xsl:with-param name='n' select='34'/>"
+    u"</xsl:call-template></xsl:template>"
+    u"<xsl:template name='double'><xsl:param name='s'/><xsl:param name='n'/><xsl:choose>"
+    u"<xsl:when test='$n = 0'><xsl:value-of select='string-length($s)'/></xsl:when>"
+    u"<xsl:otherwise><xsl:call-template name='double'>"
+    u"<xsl:with-param name='s' select='concat($s, $s)'/>"
+    u"<xsl:with-param name='n' select='$n - 1'/></xsl:call-template></xsl:otherwise>"
+    u"</xsl:choose></xsl:template></xsl:stylesheet>";
+
+const char16_t* kQuickStylesheet =
+    u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    u"<xsl:output method='text'/><xsl:template match='/'>done</xsl:template></xsl:stylesheet>";
+
+}  // namespace
+
+TEST(ThreadsTest, CancelFromAnotherThreadStopsARunawayTransformation) {
+    TransformCancellation token;
+    std::atomic<bool> started{false};
+    HRESULT hr = S_OK;
+    std::string description;
+    std::thread worker([&] {
+        TransformCancelScope scope(token);
+        IXMLDOMDocument2Ptr sheet = dom_test::load(kRunawayStylesheet);
+        IXMLDOMDocument2Ptr source = dom_test::load(u"<r/>");
+        started = true;
+        try {
+            source->transformNode(sheet);
+        } catch (const _com_error& error) {
+            hr = error.Error();
+            description = u8(error.Description());
+        }
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    token.Cancel();
+    worker.join();
+    EXPECT_EQ(hr, E_ABORT);
+    EXPECT_EQ(description, "The transformation was cancelled.");
+}
+
+TEST(ThreadsTest, CancelledTokenRefusesTransformationsOnItsThreadsUntilReset) {
+    IXMLDOMDocument2Ptr sheet = dom_test::load(kQuickStylesheet);
+    IXMLDOMDocument2Ptr source = dom_test::load(u"<r/>");
+    TransformCancellation token;
+    token.Cancel();
+    {
+        TransformCancelScope scope(token);
+        EXPECT_EQ(dom_test::error_of([&] { source->transformNode(sheet); }), E_ABORT);
+        TransformCancellation other;
+        TransformCancelScope inner(other);  // the innermost scope counts
+        EXPECT_EQ(u8(source->transformNode(sheet)), "done");
+    }
+    EXPECT_EQ(u8(source->transformNode(sheet)), "done");  // no token on this thread now
+    token.Reset();
+    TransformCancelScope scope(token);
+    EXPECT_EQ(u8(source->transformNode(sheet)), "done");
 }

@@ -11,11 +11,13 @@
 //   out.
 // - A transformation may not write files, create directories or use the network, and document()
 //   resolves only to the stylesheet itself; a stylesheet that tries any of this fails with
-//   E_ACCESSDENIED.
+//   E_ACCESSDENIED. libxslt's limits on the depth of template calls and of variables stay
+//   as they are. A transformation can be stopped from another thread (cancel.h).
 // - One document (with its nodes) is used by one thread at a time; different documents may be
 //   used on different threads at the same time.
 #pragma once
 
+#include "cancel.h"
 #include "interfaces.h"
 
 namespace MSXML2 {

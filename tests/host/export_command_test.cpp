@@ -179,7 +179,9 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
          "languages must be given: give --target LANG[=LOCALE] (0x80041D59"},
         {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
              " --output no/such/folder/out.xml --log out.log",
-         1, "lxexport export: export failed: 0x"},
+         1,
+         "lxexport export: export failed: 0x80070003: The export file cannot be created. "
+         "no/such/folder/out.xml: No such file or directory\n"},
         {"export --termbase sample.lxtb --definition .", 1,
          "lxexport export: .: a folder, not a definition file\n"},
         {"export --termbase . --definition " + Example("complete-export.xml"), 1,
@@ -221,12 +223,14 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     }
 }
 
-TEST_F(ExportCommandTest, FilesThatMayNotBeReadSaySo) {
+TEST_F(ExportCommandTest, FilesThatMayNotBeReadOrWrittenSaySo) {
     ImportSample();
     fs::copy_file(fs::path(LX_EXAMPLES) / "complete-export.xml", m_folder / "locked.xml");
     fs::copy_file(m_folder / "sample.lxtb", m_folder / "locked.lxtb");
     fs::permissions(m_folder / "locked.xml", fs::perms::none);
     fs::permissions(m_folder / "locked.lxtb", fs::perms::none);
+    fs::create_directory(m_folder / "locked");
+    fs::permissions(m_folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() == 0) {
         // Root reads every file, so lxexport runs as nobody, who must be able to write the
         // registry file into the folder.
@@ -246,6 +250,10 @@ TEST_F(ExportCommandTest, FilesThatMayNotBeReadSaySo) {
          "lxexport export: locked.lxtb: cannot be read: Permission denied\n"},
         {"export --termbase sample.lxtb --definition locked.xml --output out.xml",
          "lxexport export: locked.xml: cannot be read: Permission denied\n"},
+        {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
+             " --output locked/out.xml --log out.log",
+         "lxexport export: export failed: 0x80070005: The export file cannot be created. "
+         "locked/out.xml: Permission denied\n"},
         {"import locked.xml new.lxtb",
          "lxexport import: locked.xml: cannot be read: Permission denied\n"},
     };

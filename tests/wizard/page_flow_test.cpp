@@ -36,6 +36,10 @@ protected:
         ASSERT_NE(s_english, nullptr) << error;
         ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
     }
+    static void TearDownTestSuite() {
+        delete s_english;
+        s_english = nullptr;
+    }
     void SetUp() override { AfxSetResourceHandle(s_english); }
     void TearDown() override { AfxSetResourceHandle(nullptr); }
 

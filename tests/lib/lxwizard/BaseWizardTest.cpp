@@ -99,6 +99,10 @@ protected:
         ASSERT_NE(s_module, nullptr) << error;
         ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
     }
+    static void TearDownTestSuite() {
+        delete s_module;
+        s_module = nullptr;
+    }
     void SetUp() override { AfxSetResourceHandle(s_module); }
     void TearDown() override { AfxSetResourceHandle(nullptr); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +115,58 @@ public:
     static BOOL sb_CheckSourceTargetInObject(MSXML2::IXMLDOMElementPtr xoNode,
                                              BOOL bHaveSource = FALSE, BOOL bHaveTarget = FALSE);
 
+    // Node types of a field tree's items (the "NodeType" attribute of a "Node"): which part of
+    // an entry the item stands for. The concept level is the tree's top item; a language item
+    // names an index or a language placeholder in "Name" (with the index's locale in
+    // "Locale"); a field item names a descriptive field of its level ("descrip" of that type).
+    // The logical items stand for every language group (Any Index) or every descriptive field of
+    // their level (Any Field).
+    enum et_NodeType : unsigned {
+        ec_ConceptLevel = 0,
+        ec_ConceptField = 1,
+        ec_Language = 2,
+        ec_LanguageField = 3,
+        ec_Term = 4,
+        ec_TermField = 5,
+        ec_ConceptNumber = 6,
+        ec_EntryClass = 7,
+        ec_AnyField = 8,
+        ec_AnyIndex = 10,
+        ec_NoNodeType = 0xFFFFFFFFu,  // no "NodeType", or one that is no number
+    };
+
+    // Writes the attribute coName of a tree item's element with the value's text: a flag
+    // (VT_BOOL) as "1" or "0", a text as it is, a number in decimals. With bReplace 0 an
+    // attribute the element already has keeps its value. Answers the element.
+    static MSXML2::IXMLDOMElementPtr sxo_AddDataValue(MSXML2::IXMLDOMElementPtr xoElement,
+                                                      const CQ_UString& coName,
+                                                      const _variant_t& varValue, BOOL bReplace);
+    // A flag attribute of a tree item: TRUE for "1", "-1" and "true" (any letter case), FALSE
+    // for any other text, bDefault when the element has no such attribute.
+    static BOOL sb_GetDataFlag(MSXML2::IXMLDOMElementPtr xoElement, const CQ_UString& coName,
+                               BOOL bDefault);
+    // The item's "NodeType", ec_NoNodeType when it has none that reads as a number.
+    static et_NodeType sn_GetNodeType(MSXML2::IXMLDOMElementPtr xoElement);
+    // The item's "Name" (empty when it has none).
+    static CQ_UString sco_GetNodeName(MSXML2::IXMLDOMElementPtr xoElement);
+    // TRUE when the number in the element's attribute coName is one of the values, which are
+    // closed by -1: sb_Condition(xoItem, u"NodeType", 0, 2, -1). An attribute that is missing
+    // or no number answers FALSE.
+    template <typename... Values>
+    static BOOL sb_Condition(MSXML2::IXMLDOMElementPtr xoElement, const CQ_UString& coName,
+                             Values... values) {
+        const int anValues[] = {static_cast<int>(values)..., -1};
+        return sb_ConditionIn(xoElement, coName, anValues, sizeof...(Values) + 1);
+    }
+
+    // A sample entry in the entry format made from a termbase definition (as the termbase
+    // definition object answers it): the entry number, the first entry class, every
+    // concept-level field, and for every index a language group with its language-level fields
+    // and one term with every term-level field; each field once, its name as its text, and the
+    // term "<index> term". A definition that does not parse gives an entry with the entry
+    // number alone.
+    static void sv_GetDummyEntryFromObject(const CQ_String& coDefinition, CQ_String& coEntryXml);
+
     // TRUE when a file of this name can be created or written: an existing regular file that
     // can be opened for writing (it is not changed), or a new file in an existing folder (it is
     // created and removed again). An empty name or a folder answers FALSE.
@@ -122,4 +175,8 @@ public:
     // Raises _com_error(hr) with an error object whose description is coDescription, so that
     // whoever shows the error can tell what went wrong.
     [[noreturn]] static void sv_RaiseError(HRESULT hr, std::u16string_view coDescription);
+
+private:
+    static BOOL sb_ConditionIn(MSXML2::IXMLDOMElementPtr xoElement, const CQ_UString& coName,
+                               const int* pnValues, std::size_t nCount);
 };

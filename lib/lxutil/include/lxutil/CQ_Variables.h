@@ -20,6 +20,13 @@ public:
     // Name of the top item of a field tree, which stands for the entry's concept level.
     static CQ_UString sco_ConceptLevel() { return CQ_UString(u"Concept level"); }
 
+    // Names of the field tree's items that stand for no field of the termbase definition.
+    static CQ_UString sco_AnyIndex() { return CQ_UString(u"Any Index"); }
+    static CQ_UString sco_AnyField() { return CQ_UString(u"Any Field"); }
+    static CQ_UString sco_TermItem() { return CQ_UString(u"Term"); }
+    static CQ_UString sco_ConceptNumber() { return CQ_UString(u"Concept number"); }
+    static CQ_UString sco_EntryClass() { return CQ_UString(u"Entry class"); }
+
     // Element names of the entry format (also used to create elements).
     static CQ_UString sco_ConceptGrp() { return CQ_UString(u"conceptGrp"); }
     static CQ_UString sco_Concept() { return CQ_UString(u"concept"); }

@@ -340,6 +340,21 @@ TEST_F(PageFlowTest, HelpNamesThePagesTopic) {
               u"LXExportWizard_PartialCustomExportFieldSelection");
 }
 
+TEST_F(PageFlowTest, ADefinitionThatCannotBeReadEndsTheWizardWithItsError) {
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    wizard->v_SetObject(m_termbase, engine_test::bstr_TermbaseName(m_termbase),
+                        CQ_UString(u"<ExportDefinition><Output>"), ec_PerformProcess);
+    EXPECT_THROW(wizard->DoModal(), _com_error);
+    // The wizard can be destroyed and another one shown afterwards.
+    wizard.reset(NewWizard(ec_OnlyPerformProcess));
+    EXPECT_EQ(Run(*wizard,
+                  [&] {
+                      m_ended = true;
+                      wizard->v_CancelDialog();
+                  }),
+              IDCANCEL);
+}
+
 // Pictures of every page as shown, for a reader to look at: wizard-pages/ in the build folder.
 TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
     const std::filesystem::path folder = std::filesystem::path(LX_PICTURE_FOLDER);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <mfc/application.h>
 #include <wizard/CQ_ExportWizard.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -108,16 +110,29 @@ TEST_F(SourceTargetCheckTest, DefinitionsThatCannotBeExaminedRaiseInvalidPointer
     }
 }
 
-TEST(ExportWizardTest, DialogCannotBeShownAndSaysWhy) {
-    CQ_ExportWizard wizard(CQ_ExportWizard::snc_DialogId, nullptr);
-    try {
-        wizard.DoModal();
-        FAIL();
-    } catch (const _com_error& e) {
-        EXPECT_EQ(e.Error(), CQ_ExportWizard::snc_NoWindowError);
-        EXPECT_NE(std::u16string(static_cast<const OLECHAR*>(e.Description())).find(u"windows"),
-                  std::u16string::npos);
-    }
+TEST(ExportWizardTest, DialogCannotBeShownWithoutADisplayAndSaysWhy) {
+    EXPECT_EXIT(
+        {
+            ::unsetenv("QT_QPA_PLATFORM");
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            // A process that already made its window application can show windows anyway.
+            if (lxmfc::CanShowWindows()) {
+                std::exit(0);
+            }
+            CQ_ExportWizard wizard(CQ_ExportWizard::snc_DialogId, nullptr);
+            try {
+                wizard.DoModal();
+            } catch (const _com_error& e) {
+                const std::u16string description(static_cast<const OLECHAR*>(e.Description()));
+                std::exit(e.Error() == CQ_ExportWizard::snc_NoWindowError &&
+                                  description.find(u"windows") != std::u16string::npos
+                              ? 0
+                              : 1);
+            }
+            std::exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ExportWizardTest, StartsWithPlaceholderLanguagesAndSavingOn) {

@@ -355,6 +355,27 @@ TEST_F(PageFlowTest, ADefinitionThatCannotBeReadEndsTheWizardWithItsError) {
               IDCANCEL);
 }
 
+TEST_F(PageFlowTest, TheModulesOwnCopyShowsItsPagesWithoutTheControlsItLacks) {
+    AfxSetResourceHandle(nullptr);  // no language module: the module's own templates
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    EXPECT_EQ(Run(*wizard,
+                  [&] {
+                      EXPECT_EQ(wizard->p_GetPage(ec_PageWelcome)->GetDlgItem(IDC_INTRO_PROCESS),
+                                nullptr);
+                      Next(*wizard);
+                      Retype(wizard->p_GetPage(ec_PageDefinitionName), IDC_NAME_EDIT, u"Own");
+                      Next(*wizard);
+                      CWnd* pPage = wizard->p_GetPage(ec_PageExportSettings);
+                      ASSERT_EQ(wizard->i_GetCurrentPage(), ec_PageExportSettings);
+                      Retype(pPage, IDC_OUTPUT_FILE, u"own.xml");
+                      // Without the log file's edit the page cannot be completed.
+                      EXPECT_FALSE(Enabled(wizard.get(), CQ_BaseWizard::snc_NextButton));
+                      m_ended = true;
+                      lxmfc::user::Press(*wizard, lxmfc::user::Key::kEscape);
+                  }),
+              IDCANCEL);
+}
+
 // Pictures of every page as shown, for a reader to look at: wizard-pages/ in the build folder.
 TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
     const std::filesystem::path folder = std::filesystem::path(LX_PICTURE_FOLDER);

@@ -15,7 +15,8 @@ CQ_WizardSyntax::~CQ_WizardSyntax() {
     delete m_pTitleFont;
 }
 
-BEGIN_MESSAGE_MAP(CQ_WizardSyntax, CQ_Page)
+// This page's map goes straight to the dialog's own, past the page bases' maps.
+BEGIN_MESSAGE_MAP(CQ_WizardSyntax, CDialog)
 END_MESSAGE_MAP()
 
 BOOL CQ_WizardSyntax::OnInitDialog() {

@@ -21,6 +21,21 @@ bool b_IsCustomType(long nType) {
     return nType == 290 || nType == 291;
 }
 
+// Loads and compiles a stylesheet of the run. One that does not parse or compile fails the
+// start with the library's reason, instead of failing every entry as it comes.
+void v_PrepareStylesheet(MSXML2::IXMLDOMDocument2Ptr& xoStylesheet, const CQ_String& coText,
+                         UINT nUnusable) {
+    try {
+        engine_dom::v_LoadStylesheetOrRaise(xoStylesheet, coText);
+        MSXML2::CreateXSLTemplate()->PutRefstylesheet(xoStylesheet->GetdocumentElement());
+    } catch (const _com_error& error) {
+        CQ_UString coDescription;
+        coDescription.v_Format(engine_strings::co_Load(nUnusable),
+                               engine_strings::co_ErrorReason(error));
+        engine_strings::v_RaiseWithDescription(error.Error(), coDescription);
+    }
+}
+
 }  // namespace
 
 BOOL CQ_Kernel::b_IsIndexOrder() {
@@ -214,13 +229,13 @@ void CQ_Kernel::v_LoadStylesheets() {
                 engine_dom::co_FromBstr(m_xoKernel->GetLocale(_bstr_t(coName.qcuz_Get()))));
         }
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coOrderXslt);
-        engine_dom::v_LoadStylesheetOrRaise(m_xoOrderXsl, coOrderXslt);
+        v_PrepareStylesheet(m_xoOrderXsl, coOrderXslt, IDS_ORDER_XSL_UNUSABLE);
     }
     if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
         CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", m_coSourceLang, coTextXslt);
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
-        engine_dom::v_LoadStylesheetOrRaise(m_xoTextXsl, coTextXslt);
+        v_PrepareStylesheet(m_xoTextXsl, coTextXslt, IDS_TEXT_XSL_UNUSABLE);
     }
     m_bOrderXslLoaded = engine_dom::b_HasDocumentElement(m_xoOrderXsl);
     m_bTextXslLoaded = engine_dom::b_HasDocumentElement(m_xoTextXsl);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -664,4 +665,62 @@ TEST(ExportRunDialog, CancelQuestionAnsweredYesStopsALongTransform) {
         ASSERT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgClose));
     }
     v_ExpectStoppedAtEntry2(folder);
+}
+
+TEST(ExportRunStart, StylesheetThatCannotBeCompiledFailsTheStartWithTheLibrarysReason) {
+    const std::string xsl =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    struct Case {
+        const char* what;
+        long type;
+        bool order;  // the field-selection stylesheet, else the custom-format one
+        std::string text;
+        const char* reason;  // how the description goes on after the stylesheet's name
+    };
+    const Case cases[] = {
+        {"not a stylesheet", 290, false, "<html/>", "The stylesheet is not valid"},
+        {"bad expression", 290, false,
+         xsl +
+             "<xsl:template match=\"/\"><xsl:value-of "
+             "select=\"string('a'b')\"/></xsl:template>" +
+             "</xsl:stylesheet>",
+         "The stylesheet is not valid"},
+        {"not well-formed", 290, false, xsl + "<xsl:template match=\"/\">", ""},
+        {"bad pattern in the field selection", 289, true,
+         xsl + "<xsl:template match=\"/[\"/></xsl:stylesheet>", "The stylesheet is not valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+        CQ_ExportData data;
+        v_SetFiles(data, folder, "terms.txt");
+        data.v_SetCheckedButton(c.type);
+        const CQ_UString text(c.text);
+        if (c.order) {
+            data.v_SetOrderXSLT(&text);
+        } else {
+            data.v_SetTextXSLT(&text);
+        }
+        const std::string prefix = c.order ? "The field-selection stylesheet cannot be used: "
+                                           : "The custom-format stylesheet cannot be used: ";
+
+        std::string description;
+        try {
+            run_Export(termbase, data, TRUE);
+            ADD_FAILURE() << "the run started";
+        } catch (const _com_error& error) {
+            EXPECT_EQ(error.Error(), E_FAIL);
+            description = lxcom::to_utf8(static_cast<const char16_t*>(error.Description()));
+        }
+        EXPECT_TRUE(description.starts_with(prefix + c.reason)) << description;
+        EXPECT_GT(description.size(), prefix.size() + std::strlen(c.reason)) << description;
+        const auto log = co_ReadLogLines(folder / "export.log");
+        const std::string stopped =
+            "The export was stopped because of an error: " + prefix + c.reason;
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.starts_with(stopped);
+        })) << stopped;
+        EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
+    }
 }

@@ -159,6 +159,47 @@ TEST(TransformTest, BadStylesheetsAndFailingTransformsRaise) {
     EXPECT_EQ(error_of([&] { entry->transformNode(broken->GetdocumentElement()); }), E_POINTER);
 }
 
+TEST(TransformTest, TemplateCompilesAStylesheetWithoutTransformingAnything) {
+    const struct {
+        const char* what;
+        std::u16string text;
+        bool compiles;
+    } cases[] = {
+        {"not a stylesheet", u"<html/>", false},
+        {"bad pattern", stylesheet(u"<xsl:template match='/['/>"), false},
+        {"bad expression",
+         stylesheet(
+             u"<xsl:template match='/'><xsl:value-of select=\"string('a'b')\"/></xsl:template>"),
+         false},
+        // Fails only when it runs.
+        {"terminating message",
+         stylesheet(u"<xsl:template match='/'><xsl:message terminate='yes'>stop</xsl:message>"
+                    u"</xsl:template>"),
+         true},
+    };
+    for (const auto& c : cases) {
+        IXMLDOMDocument2Ptr sheet = load(c.text.c_str());
+        IXSLTemplatePtr compiled = CreateXSLTemplate();
+        const HRESULT hr =
+            error_of([&] { compiled->PutRefstylesheet(sheet->GetdocumentElement()); });
+        if (c.compiles) {
+            EXPECT_EQ(hr, S_OK) << c.what;
+            EXPECT_TRUE(compiled->Getstylesheet()) << c.what;
+        } else {
+            EXPECT_EQ(hr, E_FAIL) << c.what;
+            const std::string description =
+                description_of([&] { compiled->PutRefstylesheet(sheet->GetdocumentElement()); });
+            EXPECT_TRUE(description.starts_with("The stylesheet is not valid")) << description;
+        }
+    }
+    // The compiled form is the one the transformation uses.
+    IXMLDOMDocument2Ptr sheet = load_stylesheet(
+        u"<xsl:output method='text'/><xsl:template match='/'><xsl:value-of select='count(//term)'/>"
+        u"</xsl:template>");
+    CreateXSLTemplate()->PutRefstylesheet(sheet->GetdocumentElement());
+    EXPECT_EQ(u8(load(kEntry)->transformNode(sheet->GetdocumentElement())), "2");
+}
+
 class StylesheetSecurityTest : public ::testing::Test {
 protected:
     void SetUp() override {

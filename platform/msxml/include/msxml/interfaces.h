@@ -36,6 +36,7 @@ struct IXMLDOMCDATASection;
 struct IXMLDOMComment;
 struct IXMLDOMProcessingInstruction;
 struct IXMLDOMParseError;
+struct IXSLTemplate;
 
 LXCOM_SMARTPTR_TYPEDEF(IXMLDOMNode);
 LXCOM_SMARTPTR_TYPEDEF(IXMLDOMNodeList);
@@ -50,6 +51,7 @@ LXCOM_SMARTPTR_TYPEDEF(IXMLDOMCDATASection);
 LXCOM_SMARTPTR_TYPEDEF(IXMLDOMComment);
 LXCOM_SMARTPTR_TYPEDEF(IXMLDOMProcessingInstruction);
 LXCOM_SMARTPTR_TYPEDEF(IXMLDOMParseError);
+LXCOM_SMARTPTR_TYPEDEF(IXSLTemplate);
 
 struct IXMLDOMNode : IUnknown {
     // "#text", "#comment", "#document" ... for nodes without a name; the qualified name else.
@@ -245,5 +247,15 @@ struct IXMLDOMProcessingInstruction : IXMLDOMNode {
     virtual void Putdata(const _bstr_t& data) = 0;
 };
 LXCOM_DEFINE_IID(IXMLDOMProcessingInstruction, "{2933BF89-7B36-11D2-B20E-00C04F983E60}")
+
+// A stylesheet compiled once, as the XSLTemplate40 class keeps one: setting the stylesheet
+// compiles it, so a stylesheet that does not compile raises there, with the library's reason
+// (E_FAIL, or E_ACCESSDENIED for what the sandbox refuses), before anything is transformed. The
+// compiled form is the one that transformNode with the same stylesheet node uses.
+struct IXSLTemplate : IUnknown {
+    virtual void PutRefstylesheet(IXMLDOMNode* stylesheet) = 0;
+    virtual IXMLDOMNodePtr Getstylesheet() = 0;
+};
+LXCOM_DEFINE_IID(IXSLTemplate, "{2933BF93-7B36-11D2-B20E-00C04F983E60}")
 
 }  // namespace MSXML2

@@ -29,6 +29,11 @@ LXCOM_DEFINE_CLSID(DOMDocument40, "{88D969C0-F192-11D4-A65F-0040963251E5}")
 // A new, empty document (asynchronous loading on, as the class has it by default).
 IXMLDOMDocument2Ptr CreateDOMDocument();
 
+// A new template without a stylesheet (the XSLTemplate40 class).
+struct XSLTemplate40;
+LXCOM_DEFINE_CLSID(XSLTemplate40, "{88D969C3-F192-11D4-A65F-0040963251E5}")
+IXSLTemplatePtr CreateXSLTemplate();
+
 // The class object that creates DOMDocument40 instances (no aggregation), for a COM runtime or
 // a module that hands out class objects.
 HRESULT GetDOMDocumentClassObject(REFIID iid, void** object);

@@ -74,8 +74,11 @@ void CQ_ExportWizard::v_CancelDialog() {
 void CQ_ExportWizard::v_WaitForKernelThread() {
     CWaitCursor wait;
     if (m_hThread != snc_NoThread) {
-        // The product's kernel object answers 0 for "no thread of its own": there is nothing
-        // to wait for before the handle is forgotten.
+        // 0 stands for "no thread"; a handle whose thread has ended and been closed answers
+        // at once.
+        if (m_hThread != 0) {
+            WaitForSingleObject(LongToHandle(m_hThread), INFINITE);
+        }
         m_hThread = snc_NoThread;
     }
 }

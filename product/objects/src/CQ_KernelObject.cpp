@@ -5,15 +5,37 @@
 #include <lxproduct/kernel/CQ_FilterCondition.h>
 #include <lxproduct/kernel/CQ_KernelError.h>
 #include <lxproduct/kernel/CQ_MediaExport.h>
+#include <lxproduct/kernel/CQ_StylesheetMaker.h>
 #include <lxproduct/kernel/CQ_TermbaseAnswers.h>
 #include <lxproduct/store/CQ_TermbaseStore.h>
 #include <lxproduct/store/CQ_TextConversion.h>
+#include <lxproduct/store/CQ_XmlText.h>
+
+#include <utility>
 
 namespace lxproduct {
 
 namespace {
 
 using et_Kind = CQ_KernelError::et_Kind;
+
+// The fields of every level of a termbase definition with the element each is stored in (the
+// field's "type"). A definition that does not parse gives none.
+void v_ReadFieldElements(const std::u16string& definition, CQ_FieldElements& elements) {
+    CQ_XmlDocPtr doc = co_ParseXml(definition);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    for (xmlNode* level = p_FirstElement(root); level != nullptr; level = p_NextElement(level)) {
+        for (xmlNode* field = p_FirstElement(level); field != nullptr;
+             field = p_NextElement(field)) {
+            if (b_IsElement(field, "field")) {
+                elements.emplace(co_Attribute(field, "name"), co_Attribute(field, "type"));
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -38,9 +60,17 @@ std::shared_ptr<CQ_TermbaseStore> CQ_KernelObject::pco_Store() {
 HRESULT CQ_KernelObject::raw_SetTermbase(BSTR bindingText) {
     return hr_CallGuarded("SetTermbase", [&] {
         auto store = std::make_shared<CQ_TermbaseStore>(co_ToUtf8(co_Text(bindingText)));
-        std::lock_guard lock(m_mutex);
-        m_pStore = std::move(store);
-        return S_OK;
+        auto fields = std::make_shared<CQ_FieldElements>();
+        auto readAhead = std::make_shared<lxcom::HandleThread>(
+            [store, fields] { v_ReadFieldElements(store->co_GetDefinition(), *fields); });
+        std::shared_ptr<lxcom::HandleThread> previous;
+        {
+            std::lock_guard lock(m_mutex);
+            m_pStore = std::move(store);
+            m_pFieldElements = std::move(fields);
+            previous = std::exchange(m_pReadAhead, std::move(readAhead));
+        }
+        return S_OK;  // a previous binding's thread is waited for here, outside the lock
     });
 }
 
@@ -58,11 +88,29 @@ HRESULT CQ_KernelObject::raw_GetLocale(BSTR languageName, BSTR* locale) {
     });
 }
 
-HRESULT CQ_KernelObject::raw_GetStylesheet(BSTR, long, BSTR* stylesheet) {
-    if (stylesheet != nullptr) {
-        *stylesheet = nullptr;
-    }
-    return hr_Fail(E_NOTIMPL, "GetStylesheet: stylesheets for field trees are not made yet");
+HRESULT CQ_KernelObject::raw_GetStylesheet(BSTR fieldTreeXml, long mode, BSTR* stylesheet) {
+    return hr_CallGuarded("GetStylesheet", [&] {
+        std::shared_ptr<lxcom::HandleThread> readAhead;
+        std::shared_ptr<CQ_FieldElements> fields;
+        {
+            std::lock_guard lock(m_mutex);
+            readAhead = m_pReadAhead;
+            fields = m_pFieldElements;
+        }
+        if (readAhead != nullptr) {
+            readAhead->wait();
+        }
+        // Without a termbase every field is a descriptive field ("descrip").
+        auto fieldElement = [&fields](std::u16string_view name) {
+            if (fields == nullptr) {
+                return std::u16string();
+            }
+            const auto it = fields->find(name);
+            return it == fields->end() ? std::u16string() : it->second;
+        };
+        return hr_PutText(stylesheet, co_MakeStylesheet(co_Text(fieldTreeXml),
+                                                        static_cast<int>(mode), fieldElement));
+    });
 }
 
 HRESULT CQ_KernelObject::hr_SetFilter(const char* operation, BSTR definition, BSTR sourceLanguage,
@@ -110,7 +158,9 @@ HRESULT CQ_KernelObject::raw_GetThreadHandle(long* handle) {
     if (handle == nullptr) {
         return E_POINTER;
     }
-    *handle = 0;  // the kernel object runs no thread of its own
+    std::lock_guard lock(m_mutex);
+    // 0 before the object is bound: there is no thread to wait for then.
+    *handle = m_pReadAhead != nullptr ? HandleToLong(m_pReadAhead->handle()) : 0;
     return S_OK;
 }
 

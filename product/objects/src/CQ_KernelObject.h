@@ -1,15 +1,20 @@
 #pragma once
 // The kernel object (class LXC::LxCommon): bound to a termbase by SetTermbase with the text that
 // ILxTermbase::GetTermbaseInfo answers (the termbase file's path), it answers the index list and
-// locales, holds one filter at a time, merges homonym entries and exports media files. Calls may
-// come from any thread: the bound store and the filter are swapped under a lock and are
-// themselves safe to use from several threads.
+// locales, holds one filter at a time, merges homonym entries, exports media files and makes
+// stylesheets from field trees. Binding starts a background thread that reads the termbase
+// definition's fields ahead; GetThreadHandle answers its handle, which any module can wait for.
+// Calls may come from any thread: the bound store, the fields and the filter are swapped under a
+// lock and are themselves safe to use from several threads.
 
 #include "CQ_ObjectSupport.h"
 
 #include <lxcom/dispatch.h>
 #include <lxproduct/ILxCommon.h>
 
+#include <lxcom/thread_handle.h>
+
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -18,6 +23,9 @@ namespace lxproduct {
 
 class CQ_FilterCondition;
 class CQ_TermbaseStore;
+
+// The element of each descriptive field of the termbase definition, by the field's name.
+using CQ_FieldElements = std::map<std::u16string, std::u16string, std::less<>>;
 
 class CQ_KernelObject : public lxcom::ObjectRoot,
                         public lxcom::DispatchImpl<CQ_KernelObject, LXC::ILxCommon>,
@@ -48,6 +56,9 @@ private:
 
     std::mutex m_mutex;
     std::shared_ptr<CQ_TermbaseStore> m_pStore;
+    // Filled by m_pReadAhead, read only after waiting for it.
+    std::shared_ptr<CQ_FieldElements> m_pFieldElements;
+    std::shared_ptr<lxcom::HandleThread> m_pReadAhead;
     std::shared_ptr<CQ_FilterCondition> m_pFilter;
 };
 

@@ -48,13 +48,41 @@ TEST_F(KernelObject, AnswersIndexesAndLocales) {
               u"<ListValue locale=\"DE-DE\">German</ListValue></indexList>");
     EXPECT_EQ(co_Text(m_kernel->GetLocale(u"German")), u"DE-DE");
     EXPECT_EQ(co_Text(m_kernel->GetLocale(u"Source")), u"");
-    EXPECT_EQ(m_kernel->GetThreadHandle(), 0);
-    EXPECT_EQ(hr_Of([&] { m_kernel->GetStylesheet(u"<Tree/>", 2); }), E_NOTIMPL);
 
     LXC::ILxCommonPtr unbound;
     ASSERT_EQ(unbound.CreateInstance(lxcom::uuidof<LXC::LxCommon>()), S_OK);
+    EXPECT_EQ(unbound->GetThreadHandle(), 0);
     EXPECT_EQ(hr_Of([&] { unbound->GetIndexList(); }), E_UNEXPECTED);
     EXPECT_EQ(hr_Of([&] { unbound->SetTermbase(u"/no/such/file.lxtb"); }), E_FAIL);
+}
+
+TEST_F(KernelObject, ReadsTheDefinitionAheadOnAThreadThatCanBeWaitedForByHandle) {
+    const long handle = m_kernel->GetThreadHandle();
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(WaitForSingleObject(LongToHandle(handle), INFINITE), WAIT_OBJECT_0);
+    // Binding again starts a new thread; the old handle is closed once its thread has ended.
+    m_kernel->SetTermbase(m_termbase->GetTermbaseInfo(kName));
+    const long next = m_kernel->GetThreadHandle();
+    EXPECT_NE(next, handle);
+    EXPECT_EQ(WaitForSingleObject(LongToHandle(handle), 0), WAIT_FAILED);
+    EXPECT_EQ(WaitForSingleObject(LongToHandle(next), INFINITE), WAIT_OBJECT_0);
+    m_kernel = nullptr;
+    EXPECT_EQ(WaitForSingleObject(LongToHandle(next), 0), WAIT_FAILED);
+}
+
+TEST_F(KernelObject, MakesStylesheetsOfTheThreeModesFromAFieldTree) {
+    const _bstr_t tree(
+        u"<Tree><Node Name=\"Concept level\" NodeType=\"0\">"
+        u"<Node Name=\"Concept number\" NodeType=\"6\"/></Node></Tree>");
+    for (const long mode : {2L, 3L, 5L}) {
+        EXPECT_NE(co_Text(m_kernel->GetStylesheet(tree, mode)).find(u"match=\"/conceptGrp\""),
+                  std::u16string::npos)
+            << mode;
+    }
+    for (const long mode : {0L, 1L, 4L, 6L}) {
+        EXPECT_EQ(hr_Of([&] { m_kernel->GetStylesheet(tree, mode); }), E_INVALIDARG) << mode;
+    }
+    EXPECT_EQ(hr_Of([&] { m_kernel->GetStylesheet(u"<Tree>", 3); }), E_INVALIDARG);
 }
 
 TEST_F(KernelObject, EvaluatesTheTermbasesFiltersOnShortNameEntries) {

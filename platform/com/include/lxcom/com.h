@@ -17,6 +17,7 @@
 #include "registrar.h"
 #include "registry.h"
 #include "runtime.h"
+#include "thread_handle.h"
 #include "types.h"
 #include "unknown.h"
 #include "utf.h"

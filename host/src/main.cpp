@@ -2,6 +2,9 @@
 
 #include "CQ_Subcommand.h"
 
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -33,7 +36,25 @@ int n_UnknownSubcommand(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+void v_IgnoreXmlMessage(void*, const char*, ...) {}
+void v_IgnoreXmlError(void*, xmlErrorPtr) {}
+
+// libxml2 prints some messages whatever the parse options say (a file it cannot read gives
+// "I/O error : ..."); lxexport says what went wrong in its own words, so none of libxml2's
+// reaches the terminal, from this thread or any later one.
+void v_SilenceXmlLibrary() {
+    xmlThrDefSetGenericErrorFunc(nullptr, &v_IgnoreXmlMessage);
+    xmlThrDefSetStructuredErrorFunc(nullptr, &v_IgnoreXmlError);
+    xmlSetGenericErrorFunc(nullptr, &v_IgnoreXmlMessage);
+    xmlSetStructuredErrorFunc(nullptr, &v_IgnoreXmlError);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    v_SilenceXmlLibrary();
     if (argc < 2) {
         v_PrintUsage(stderr);
         return g_nExitUsage;

@@ -1,4 +1,5 @@
 #include "document.h"
+#include "messages.h"
 
 #include <cstring>
 
@@ -22,7 +23,7 @@ xmlDocPtr new_empty_doc() {
 
 void check_name(const std::string& name) {
     if (name.empty() || xmlValidateQName(xml_chars(name), 0) != 0) {
-        raise(E_FAIL, "'" + name + "' is not a valid name.");
+        raise(E_FAIL, "'" + excerpt(name) + "' is not a valid name.");
     }
 }
 
@@ -117,7 +118,7 @@ IXMLDOMProcessingInstructionPtr DocumentObject::createProcessingInstruction(cons
                                                                             const _bstr_t& data) {
     const std::string name = to_utf8(target);
     if (name.empty() || xmlValidateNCName(xml_chars(name), 0) != 0) {
-        raise(E_FAIL, "'" + name + "' is not a valid processing-instruction target.");
+        raise(E_FAIL, "'" + excerpt(name) + "' is not a valid processing-instruction target.");
     }
     return as<IXMLDOMProcessingInstruction>(
         wrap(xmlNewDocPI(doc(), xml_chars(name), xml_chars(to_utf8(data)))));

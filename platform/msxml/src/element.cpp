@@ -3,6 +3,7 @@
 
 #include "edit.h"
 #include "errors.h"
+#include "messages.h"
 #include "namespaces.h"
 #include "node_list.h"
 #include "objects.h"
@@ -39,7 +40,7 @@ xmlNsPtr find_declaration(xmlNodePtr element, const char* prefix) {
 
 void check_name(const std::string& name) {
     if (name.empty() || xmlValidateQName(xml_chars(name), 0) != 0) {
-        raise(E_FAIL, "'" + name + "' is not a valid name.");
+        raise(E_FAIL, "'" + excerpt(name) + "' is not a valid name.");
     }
 }
 

@@ -8,32 +8,22 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
+#include "messages.h"
 #include "parser.h"
 #include "xslt_security.h"
 
 namespace MSXML2::detail {
 namespace {
 
-// Keeps a runaway stylesheet (xsl:message in a loop) from growing the capture without bound.
-constexpr std::size_t kMaxCapture = 4096;
-
-thread_local std::string t_messages;
-
-void append(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (text.empty() || t_messages.size() >= kMaxCapture)
-        return;
-    if (!t_messages.empty())
-        t_messages += "; ";
-    t_messages.append(text.substr(0, kMaxCapture - t_messages.size()));
-}
-
-// libxml2 and libxslt report some messages in several pieces; collect a line before adding it.
+// libxml2 and libxslt report some messages in several pieces; a line is collected before it
+// is added. A piece that never ends its line stops growing here.
+constexpr std::size_t kMaxPending = 4096;
 thread_local std::string t_pending;
 
 }  // namespace
@@ -44,10 +34,12 @@ void capture_formatted(void*, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    t_pending += buffer;
-    if (!t_pending.empty() && t_pending.back() == '\n') {
-        append(t_pending);
-        t_pending.clear();
+    if (t_pending.size() < kMaxPending)
+        t_pending.append(buffer, std::min(std::strlen(buffer), kMaxPending - t_pending.size()));
+    for (std::size_t end = t_pending.find('\n'); end != std::string::npos;
+         end = t_pending.find('\n')) {
+        add_report_line(std::string_view(t_pending).substr(0, end));
+        t_pending.erase(0, end + 1);
     }
 }
 
@@ -55,7 +47,7 @@ namespace {
 
 void structured_error(void*, xmlErrorPtr error) {
     if (error && error->message)
-        append(error->message);
+        add_message(error->domain == XML_FROM_XPATH ? 0 : error->line, error->message);
 }
 
 xmlExternalEntityLoader g_otherLoader = nullptr;
@@ -105,17 +97,10 @@ CaptureScope::~CaptureScope() {
 
 std::string take_messages() {
     if (!t_pending.empty()) {
-        append(t_pending);
+        add_report_line(t_pending);
         t_pending.clear();
     }
-    std::string result;
-    result.swap(t_messages);
-    return result;
-}
-
-void capture_message(const char* text) {
-    if (text)
-        append(text);
+    return take_description();
 }
 
 }  // namespace MSXML2::detail

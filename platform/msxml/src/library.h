@@ -28,12 +28,9 @@ private:
     xmlStructuredErrorFunc m_structured;
 };
 
-// The messages libxml2 and libxslt reported on this thread since the last call, joined by
-// "; " and without trailing line breaks.
+// The messages libxml2 and libxslt reported on this thread since the last call, as one
+// human-readable text ("line N: message; ..."; see messages.h); empty when there was none.
 std::string take_messages();
-
-// Adds a message to this thread's capture.
-void capture_message(const char* text);
 
 // The same for printf-style reports, in the form libxml2 and libxslt call error functions.
 void capture_formatted(void* context, const char* format, ...);

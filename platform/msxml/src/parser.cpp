@@ -1,4 +1,5 @@
 #include "parser.h"
+#include "messages.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -135,7 +136,7 @@ void describe(const FirstError& failure, std::u16string_view text, ParseErrorInf
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
         reason.pop_back();
     error.code = E_FAIL;
-    error.reason = lxcom::to_utf16(reason);
+    error.reason = lxcom::to_utf16(excerpt(reason, 300));
     error.line = failure.line;
     error.linePosition = failure.column;
     error.sourceLine = source_line(text, failure.line);

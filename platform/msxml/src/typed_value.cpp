@@ -8,6 +8,7 @@
 
 #include "edit.h"
 #include "errors.h"
+#include "messages.h"
 #include "namespaces.h"
 #include "node_base.h"
 #include "text.h"
@@ -74,7 +75,7 @@ std::string_view trim(std::string_view text) {
 }
 
 [[noreturn]] void unreadable(std::string_view text, const DataType& type) {
-    raise(E_FAIL, "Error parsing '" + std::string(text) + "' as " + type.name + " datatype.");
+    raise(E_FAIL, "Error parsing '" + excerpt(text) + "' as " + type.name + " datatype.");
 }
 
 _variant_t read_value(const std::string& text, const DataType& type) {

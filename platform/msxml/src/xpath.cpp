@@ -1,4 +1,5 @@
 #include "xpath.h"
+#include "messages.h"
 
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -108,7 +109,8 @@ bool is_name_char(char16_t c) {
 }
 
 [[noreturn]] void invalid_namespaces(const _bstr_t& value) {
-    raise(E_FAIL, "SelectionNamespaces property value is invalid: '" + to_utf8(value) + "'.");
+    raise(E_FAIL,
+          "SelectionNamespaces property value is invalid: '" + excerpt(to_utf8(value)) + "'.");
 }
 
 }  // namespace
@@ -176,7 +178,7 @@ std::vector<xmlNodePtr> select(const Tree& tree, xmlNodePtr context, const _bstr
     const std::string expression = to_utf8(query);
     xmlXPathCompExprPtr compiled = cache.get(expression);
     if (!compiled) {
-        raise(E_FAIL, with_reason("The XPath expression '" + expression + "' is not valid",
+        raise(E_FAIL, with_reason("The XPath expression '" + excerpt(expression) + "' is not valid",
                                   take_messages()));
     }
     xmlXPathObjectPtr result = nullptr;
@@ -185,12 +187,12 @@ std::vector<xmlNodePtr> select(const Tree& tree, xmlNodePtr context, const _bstr
         result = xmlXPathCompiledEval(compiled, cache.context());
     }
     if (!result) {
-        raise(E_FAIL,
-              with_reason("The XPath expression '" + expression + "' failed", take_messages()));
+        raise(E_FAIL, with_reason("The XPath expression '" + excerpt(expression) + "' failed",
+                                  take_messages()));
     }
     if (result->type != XPATH_NODESET) {
         xmlXPathFreeObject(result);
-        raise(E_FAIL, "The XPath expression '" + expression + "' does not select nodes.");
+        raise(E_FAIL, "The XPath expression '" + excerpt(expression) + "' does not select nodes.");
     }
     std::vector<xmlNodePtr> nodes;
     if (xmlNodeSetPtr set = result->nodesetval; set && set->nodeNr > 0) {

@@ -86,6 +86,7 @@ bool CQ_FilterCondition::b_Evaluate(xmlDoc* entry) {
                              xmlXPathNewCString(m_coSource.c_str()));
     xmlXPathRegisterVariable(context.get(), reinterpret_cast<const xmlChar*>("target"),
                              xmlXPathNewCString(m_coTarget.c_str()));
+    CQ_QuietXmlErrors coQuiet;
     std::unique_ptr<xmlXPathObject, CQ_XPathObjectFree> result(
         xmlXPathCompiledEval(m_pCompiled, context.get()));
     if (result == nullptr) {

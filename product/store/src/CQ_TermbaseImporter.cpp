@@ -62,6 +62,7 @@ bool sb_IsCondition(std::u16string_view expression) {
                              xmlXPathNewCString(""));
     xmlXPathRegisterVariable(context, reinterpret_cast<const xmlChar*>("target"),
                              xmlXPathNewCString(""));
+    CQ_QuietXmlErrors coQuiet;
     xmlXPathObject* result = xmlXPathEvalExpression(
         reinterpret_cast<const xmlChar*>(co_ToUtf8(expression).c_str()), context);
     xmlXPathFreeContext(context);

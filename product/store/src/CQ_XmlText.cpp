@@ -2,6 +2,7 @@
 
 #include <lxproduct/store/CQ_TextConversion.h>
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -31,6 +32,27 @@ std::u16string co_EscapeXml(std::u16string_view text) {
         }
     }
     return out;
+}
+
+namespace {
+
+void sv_IgnoreGeneric(void*, const char*, ...) {}
+void sv_IgnoreStructured(void*, xmlErrorPtr) {}
+
+}  // namespace
+
+CQ_QuietXmlErrors::CQ_QuietXmlErrors()
+    : m_pGenericContext(xmlGenericErrorContext),
+      m_pGeneric(xmlGenericError),
+      m_pStructuredContext(xmlStructuredErrorContext),
+      m_pStructured(xmlStructuredError) {
+    xmlSetGenericErrorFunc(nullptr, &sv_IgnoreGeneric);
+    xmlSetStructuredErrorFunc(nullptr, &sv_IgnoreStructured);
+}
+
+CQ_QuietXmlErrors::~CQ_QuietXmlErrors() {
+    xmlSetGenericErrorFunc(m_pGenericContext, m_pGeneric);
+    xmlSetStructuredErrorFunc(m_pStructuredContext, m_pStructured);
 }
 
 namespace {

@@ -262,3 +262,43 @@ TEST_F(StylesheetSecurityTest, DocumentOfTheEmptyUrlIsTheStylesheetItself) {
         u"<xsl:value-of select=\"count(document('')//xsl:template)\"/></xsl:template>");
     EXPECT_EQ(u8(entry->transformNode(sheet)), "1");
 }
+
+TEST(TransformTest, ErrorsSayWhereAndWhyAndTheLibrariesPrintNothing) {
+    IXMLDOMDocument2Ptr entry = load(kEntry);
+    const std::u16string huge(1 << 20, u'v');
+    const struct {
+        std::u16string sheet;
+        std::string expected;  // the whole description, or its start when it ends in "..."
+    } cases[] = {
+        {stylesheet(u"\n\n<xsl:template match='/'><xsl:value-of select=\"string('a'b')\"/>"
+                    u"</xsl:template>"),
+         "The stylesheet is not valid: line 3: xsl:value-of: could not compile select "
+         "expression 'string('a'b')' (Invalid expression)"},
+        {stylesheet(u"\n<xsl:template match='/['/>"),
+         "The stylesheet is not valid: line 2: failed to compile '/[' (Name expected)"},
+        {stylesheet(u"\n<xsl:template match='/'><xsl:call-template name='none'/></xsl:template>"),
+         "The transformation failed: line 2: The called template 'none' was not found."},
+        {stylesheet(u"<xsl:template match='/' name='r'><xsl:call-template name='r'/>"
+                    u"</xsl:template>"),
+         "The transformation failed: line 1: A potential infinite template recursion was "
+         "detected."},
+        {stylesheet(u"<xsl:template match='/'><xsl:message terminate='yes'>" + huge +
+                    u"</xsl:message></xsl:template>"),
+         "The transformation failed: vvvv..."},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        IXMLDOMDocument2Ptr sheet = load(c.sheet.c_str());
+        const std::string description = description_of([&] { entry->transformNode(sheet); });
+        if (c.expected.ends_with("...")) {
+            EXPECT_TRUE(description.starts_with(c.expected.substr(0, c.expected.size() - 3)));
+            EXPECT_LT(description.size(), 1000u);
+        } else {
+            EXPECT_EQ(description, c.expected);
+        }
+    }
+    EXPECT_EQ(description_of([&] { entry->selectNodes(u"foo(1)"); }),
+              "The XPath expression 'foo(1)' failed: function foo not found; Unregistered "
+              "function");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -45,12 +45,15 @@ TEST(FilterCondition, AnswersAsTheConditionOnTheLongNames) {
 }
 
 TEST(FilterCondition, RefusesBrokenConditionsWhenSetUpAndEntriesThatAreNoXml) {
+    testing::internal::CaptureStderr();
     for (const char16_t* broken : {u"descrip[", u"$unknown = 1", u"no-such-function(.)", u"",
                                    u"languageGrp[language/@type = $sorce]"}) {
         EXPECT_THROW(CQ_FilterCondition(broken, u"English", u"German"), CQ_KernelError);
     }
     CQ_FilterCondition filter(u"true()", u"English", u"German");
     EXPECT_THROW(filter.b_Matches(u"<cG>"), CQ_KernelError);
+    // The errors say what is wrong; libxml2 prints nothing of its own.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(ElementNames, ShortNamesBecomeLongAndEverythingElseStays) {

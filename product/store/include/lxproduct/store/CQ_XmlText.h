@@ -2,6 +2,7 @@
 // Small helpers for XML text and libxml2 documents shared by the importer and the objects.
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <memory>
 #include <string>
@@ -21,6 +22,24 @@ using CQ_XmlDocPtr = std::unique_ptr<xmlDoc, CQ_XmlDocFree>;
 // text that is not well-formed and for text with a document type declaration: entries and the
 // texts made from them carry none, and so no entity can expand in them.
 CQ_XmlDocPtr co_ParseXml(std::u16string_view text);
+// While it lives, libxml2 prints nothing for the calling thread (its generic messages, such as
+// an XPath evaluation's "function not found", ignore the options and contexts that quiet the
+// rest): the callers say what went wrong in their own words. The thread's handlers are
+// restored after.
+class CQ_QuietXmlErrors {
+public:
+    CQ_QuietXmlErrors();
+    ~CQ_QuietXmlErrors();
+    CQ_QuietXmlErrors(const CQ_QuietXmlErrors&) = delete;
+    CQ_QuietXmlErrors& operator=(const CQ_QuietXmlErrors&) = delete;
+
+private:
+    void* m_pGenericContext;
+    xmlGenericErrorFunc m_pGeneric;
+    void* m_pStructuredContext;
+    xmlStructuredErrorFunc m_pStructured;
+};
+
 // The XML text of one node (no declaration).
 std::u16string co_SerializeNode(xmlNode* node);
 

@@ -44,14 +44,10 @@ CQ_UString co_FormatLogTime(std::time_t tTime) {
 }
 
 void v_RaiseEntryNotParsed(MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
+    // The parser's reason names the line itself.
     CQ_UString coReason;
     if (MSXML2::IXMLDOMParseErrorPtr xoError = xoEntry ? xoEntry->GetparseError() : nullptr) {
         coReason = CQ_UString(static_cast<const char16_t*>(xoError->Getreason()));
-        if (const long nLine = xoError->Getline(); nLine > 0) {
-            CQ_UString coLine;
-            coLine.v_Format(u" (line %d)", nLine);
-            coReason.v_Append(coLine);
-        }
     }
     CQ_UString coDescription;
     coDescription.v_Format(co_Load(IDS_ENTRY_NOT_PARSED), coReason);

@@ -27,29 +27,56 @@ void v_LoadStylesheetOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_S
     }
 }
 
-bool b_MayHaveAttribute(const _bstr_t& bstrXml, std::initializer_list<std::u16string_view> names) {
+namespace {
+
+bool b_IsSpace(char16_t u) {
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n';
+}
+
+// Calls vFound with the index of every name that stands before an "=" (white space between the
+// two allowed) and after white space; stops when vFound answers true.
+template <class F>
+void v_ForEachAttributeName(const _bstr_t& bstrXml,
+                            std::initializer_list<std::u16string_view> names, F vFound) {
     const char16_t* p = static_cast<const char16_t*>(bstrXml);
     if (p == nullptr) {
-        return false;
+        return;
     }
     const std::u16string_view svText(p, bstrXml.length());
-    auto bIsSpace = [](char16_t u) { return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n'; };
-    // One pass over the text: every "=" is looked at once, and the word before it (white space
-    // between the two allowed) is compared with the names.
+    // One pass over the text: every "=" is looked at once, and the word before it is compared
+    // with the names.
     for (std::size_t nEquals = svText.find(u'='); nEquals != std::u16string_view::npos;
          nEquals = svText.find(u'=', nEquals + 1)) {
         std::size_t nEnd = nEquals;
-        while (nEnd > 0 && bIsSpace(svText[nEnd - 1])) {
+        while (nEnd > 0 && b_IsSpace(svText[nEnd - 1])) {
             --nEnd;
         }
+        std::size_t nIndex = 0;
         for (std::u16string_view svName : names) {
-            if (nEnd > svName.size() && bIsSpace(svText[nEnd - svName.size() - 1]) &&
-                svText.substr(nEnd - svName.size(), svName.size()) == svName) {
-                return true;
+            if (nEnd > svName.size() && b_IsSpace(svText[nEnd - svName.size() - 1]) &&
+                svText.substr(nEnd - svName.size(), svName.size()) == svName && vFound(nIndex)) {
+                return;
             }
+            ++nIndex;
         }
     }
-    return false;
+}
+
+}  // namespace
+
+bool b_MayHaveAttribute(const _bstr_t& bstrXml, std::initializer_list<std::u16string_view> names) {
+    bool bFound = false;
+    v_ForEachAttributeName(bstrXml, names, [&](std::size_t) { return bFound = true; });
+    return bFound;
+}
+
+unsigned n_MayHaveAttributes(const _bstr_t& bstrXml) {
+    unsigned nFound = 0;
+    v_ForEachAttributeName(bstrXml, {u"id", u"bidi", u"pos", u"multimedia"}, [&](std::size_t i) {
+        nFound |= i < 3 ? snc_InternalAttributes : snc_MediaAttribute;
+        return nFound == (snc_InternalAttributes | snc_MediaAttribute);
+    });
+    return nFound;
 }
 
 CQ_UString co_GetAttribute(const MSXML2::IXMLDOMNodePtr& xoNode, const char16_t* pszName) {

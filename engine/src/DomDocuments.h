@@ -32,6 +32,11 @@ inline CQ_UString co_FromBstr(const _bstr_t& bstrText) {
     return p == nullptr ? CQ_UString() : CQ_UString(p, bstrText.length());
 }
 
+inline std::u16string_view co_View(const _bstr_t& bstrText) {
+    const char16_t* p = static_cast<const char16_t*>(bstrText);
+    return p == nullptr ? std::u16string_view() : std::u16string_view(p, bstrText.length());
+}
+
 inline _bstr_t bstr_FromString(const CQ_String& coText) {
     return _bstr_t(SysAllocStringLen(coText.qcuz_Get(), static_cast<UINT>(coText.vn_GetLength())),
                    false);
@@ -51,6 +56,12 @@ inline bool b_SameText(const _bstr_t& a, const _bstr_t& b) {
 // in XML an attribute name follows white space and is followed by "=" (white space allowed
 // before it), so a text without that pattern for a name has no such attribute.
 bool b_MayHaveAttribute(const _bstr_t& bstrXml, std::initializer_list<std::u16string_view> names);
+
+// The same test in one pass for the attributes the entry loop takes out: the internal ones
+// ("id", "bidi", "pos") and the media reference ("multimedia"), as bits of the answer.
+constexpr unsigned snc_InternalAttributes = 1u;
+constexpr unsigned snc_MediaAttribute = 2u;
+unsigned n_MayHaveAttributes(const _bstr_t& bstrXml);
 
 // The text of an element's attribute; empty when it has none.
 CQ_UString co_GetAttribute(const MSXML2::IXMLDOMNodePtr& xoNode, const char16_t* pszName);

@@ -5,19 +5,13 @@
 #include <lxutil/CQ_Util.h>
 #include <lxutil/CQ_Variables.h>
 
+#include "CQ_EntryClasses.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 
-_bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
-                                        MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses) {
-    MSXML2::IXMLDOMDocument2Ptr xoParsed;
-    return co_ResolveEntryClass(bstrEntryXml, xoEntryClasses, xoParsed);
-}
-
-_bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
-                                        MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses,
-                                        MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
-    xoEntry = engine_dom::xo_CreateDocument();
+MSXML2::IXMLDOMDocument2Ptr CQ_Kernel::xo_ResolveEntryClass(const _bstr_t& bstrEntryXml,
+                                                            const CQ_EntryClasses& coEntryClasses) {
+    MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
     xoEntry->Putasync(VARIANT_FALSE);
     xoEntry->loadXML(bstrEntryXml);
     MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
@@ -28,20 +22,19 @@ _bstr_t CQ_Kernel::co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
     MSXML2::IXMLDOMNodePtr xoSystem =
         xoRoot->selectSingleNode(engine_dom::bstr_FromString(CQ_Variables::sco_System()));
     if (xoSystem) {
-        // The identifier goes into the query as a literal that is valid for any text.
-        CQ_UString coQuery(u"ec[id/text() = ");
-        coQuery.v_Append(CQ_Util::sco_XPathLiteral(engine_dom::co_FromBstr(xoSystem->Gettext())));
-        coQuery.v_Append(u"]");
-        MSXML2::IXMLDOMElementPtr xoClasses = xoEntryClasses->GetdocumentElement();
-        MSXML2::IXMLDOMNodePtr xoClass =
-            xoClasses ? xoClasses->selectSingleNode(engine_dom::bstr_FromString(coQuery))
-                      : MSXML2::IXMLDOMNodePtr();
-        if (xoClass) {
-            MSXML2::IXMLDOMNodePtr xoName = xoClass->selectSingleNode(_bstr_t(u"name"));
-            xoSystem->Puttext(xoName->Gettext());
+        const _bstr_t bstrId = xoSystem->Gettext();
+        const std::optional<std::u16string>* pcoName =
+            coEntryClasses.pco_Find(engine_dom::co_FromBstr(bstrId).vw_Get());
+        if (pcoName != nullptr) {
+            if (!pcoName->has_value()) {
+                _com_issue_error(E_POINTER);  // a class without a name cannot be resolved
+            }
+            xoSystem->Puttext(_bstr_t(
+                SysAllocStringLen((*pcoName)->data(), static_cast<UINT>((*pcoName)->size())),
+                false));
         }
     }
-    return xoRoot->Getxml();
+    return xoEntry;
 }
 
 void CQ_Kernel::v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry) {

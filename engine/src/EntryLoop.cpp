@@ -6,6 +6,7 @@
 
 #include <definition/CQ_ExportData.h>
 
+#include "CQ_EntryClasses.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 
@@ -54,9 +55,9 @@ void CQ_Kernel::v_RunBatch() {
     MSXML2::IXMLDOMNodeListPtr xoNodes =
         m_xoIdList->GetdocumentElement()->selectNodes(_bstr_t(u"cid"));
 
-    MSXML2::IXMLDOMDocument2Ptr xoEntryClasses = engine_dom::xo_CreateDocument();
-    xoEntryClasses->Putasync(VARIANT_FALSE);
-    xoEntryClasses->loadXML(xoTermbase->GetEntryClassList(m_bstrTermbaseName));
+    if (!m_pEntryClasses->b_IsLoaded()) {
+        m_pEntryClasses->v_Load(xoTermbase->GetEntryClassList(m_bstrTermbaseName));
+    }
 
     const long nFilterId = m_pExportData->i_GetActiveFilterID();
     const BOOL bSortedCustom = b_IsSortedCustomRun();
@@ -72,8 +73,8 @@ void CQ_Kernel::v_RunBatch() {
         if (m_coRun.g_bCancel) {
             break;
         }
-        v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, xoEntryClasses,
-                            nFilterId != snc_NoFilter, bSortedCustom, nStep);
+        v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, nFilterId != snc_NoFilter,
+                            bSortedCustom, nStep);
     }
 
     v_EndRun(xoTermbase, m_pEventProcessor);
@@ -101,8 +102,7 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
 }
 
 void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
-                                    MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
-                                    BOOL bSortedCustom, unsigned nStep) {
+                                    BOOL bFilterSet, BOOL bSortedCustom, unsigned nStep) {
     long nEntry = 0;
     try {
         nEntry = sn_ReadEntryNumber(xoNode->Gettext());
@@ -140,28 +140,30 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
             }
         }
 
-        MSXML2::IXMLDOMDocument2Ptr xoEntry;
-        bstrEntry = co_ResolveEntryClass(bstrEntry, xoEntryClasses, xoEntry);
+        // The entry-class step puts a name into a text, never an attribute, so the attributes
+        // the fetched text can hold are those of the entry as it goes on.
+        unsigned nAttributes = engine_dom::n_MayHaveAttributes(bstrEntry);
+        MSXML2::IXMLDOMDocument2Ptr xoEntry = xo_ResolveEntryClass(bstrEntry, *m_pEntryClasses);
 
         const BOOL bOrderXsl = b_IsOrderXslLoaded();
-        if (!bOrderXsl) {
-            _bstr_t bstrExported = v_ExportMultimedia(bstrEntry);
-            // An entry without media comes back as it went; its document is still the one
-            // the entry class was resolved in. Any other answer is parsed anew.
-            if (!engine_dom::b_SameText(bstrExported, bstrEntry)) {
+        // An entry that refers to no media file needs no media export, nor the text of it that
+        // the kernel object's interface takes.
+        if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
+            const _bstr_t bstrResolved = xoEntry->GetdocumentElement()->Getxml();
+            const _bstr_t bstrExported = v_ExportMultimedia(bstrResolved);
+            // An answer other than the text given is the entry from now on.
+            if (!engine_dom::b_SameText(bstrExported, bstrResolved)) {
                 xoEntry = engine_dom::xo_CreateDocument();
                 xoEntry->Putasync(VARIANT_FALSE);
                 xoEntry->loadXML(bstrExported);
-                bstrEntry = bstrExported;
+                nAttributes = engine_dom::n_MayHaveAttributes(bstrExported);
             }
         }
 
-        // bstrEntry is the text the entry document was parsed from: an attribute whose name it
-        // does not hold cannot be on any element, and the search for it is saved.
-        if (!b_IsRtfMode() && engine_dom::b_MayHaveAttribute(bstrEntry, {u"id", u"bidi", u"pos"})) {
+        if (!b_IsRtfMode() && (nAttributes & engine_dom::snc_InternalAttributes) != 0) {
             v_RemoveInternalAttributes(xoEntry);
         }
-        if (!bOrderXsl && engine_dom::b_MayHaveAttribute(bstrEntry, {u"multimedia"})) {
+        if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
             v_RemoveMultimediaAttributes(xoEntry);
         }
 

@@ -177,13 +177,13 @@ void CQ_Kernel::v_WriteLogTrailer(ILxTermbase* pTermbase) {
     if (!m_coLogFile.b_IsOpen()) {
         return;
     }
-    ILxTermbase* pAsk = pTermbase != nullptr ? pTermbase : m_xoTermbase.GetInterfacePtr();
+    (void)pTermbase;  // the entries were counted when the run started
     v_WriteLogBlankLine();
     v_WriteLogLabelValue(IDS_LOG_STARTED, co_FormatLogTime(m_dtStart));
     v_WriteLogLabelValue(IDS_LOG_ENDED, co_FormatLogTime(std::time(nullptr)));
     v_WriteLogBlankLine();
     CQ_UString coLine;
-    coLine.v_Format(co_Load(IDS_LOG_TOTAL_ENTRIES), pAsk->GetEntryCount(m_bstrTermbaseName));
+    coLine.v_Format(co_Load(IDS_LOG_TOTAL_ENTRIES), m_nCount);
     v_WriteLogLine(coLine);
     CQ_UString coSortLang;
     CQ_UString coSortLocale;

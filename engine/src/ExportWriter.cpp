@@ -149,20 +149,24 @@ void CQ_Kernel::v_WriteFrameEnd() {
 }
 
 void CQ_Kernel::v_WriteText(const CQ_String& coText) {
-    if (coText.b_IsEmpty()) {
+    v_WriteText(coText.vw_Get());
+}
+
+void CQ_Kernel::v_WriteText(std::u16string_view svText) {
+    if (svText.empty()) {
         return;
     }
     if (b_WritesRtfText()) {
         // Every character outside 7 bits as RTF's Unicode escape, so no code page decides
         // what survives; what remains is one byte per character.
         CQ_UString coSeven;
-        CQ_Util::sv_ConvertBstrToANSI7(coText, coSeven);
+        CQ_Util::sv_ConvertBstrToANSI7(CQ_UString(svText), coSeven);
         const std::u16string_view svSeven = coSeven.vw_Get();
         const std::string coBytes(svSeven.begin(), svSeven.end());
         v_WriteBytes(coBytes.data(), coBytes.size());
     } else {
         // UTF-16 little-endian: the code units as they are on this platform.
-        v_WriteBytes(coText.qcuz_Get(), static_cast<std::size_t>(coText.vn_GetLength()) * 2);
+        v_WriteBytes(svText.data(), svText.size() * 2);
     }
 }
 
@@ -239,7 +243,9 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
             bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
         }
         bHaveText = true;
-        if (!b_IsMarkupMode()) {
+        // A text without an ampersand holds no reference to replace.
+        if (!b_IsMarkupMode() &&
+            engine_dom::co_View(bstrText).find(u'&') != std::u16string_view::npos) {
             try {
                 CQ_UString coPlain;
                 sv_UnescapeXml(engine_dom::co_FromBstr(bstrText), coPlain);
@@ -250,17 +256,19 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
         }
     }
 
-    CQ_UString coText = engine_dom::co_FromBstr(vText());
+    // Written from the text as it is: only the declaration, where it is taken out, splits it.
+    std::u16string_view svText = engine_dom::co_View(vText());
+    std::u16string_view svAfter;
     if (m_bXmlFrame) {
-        const long nAt = coText.n_Find(svc_EntryDeclaration);
-        if (nAt >= 0) {
-            coText.v_Delete(nAt, static_cast<long>(svc_EntryDeclaration.size()));
+        const std::size_t nAt = svText.find(svc_EntryDeclaration);
+        if (nAt != std::u16string_view::npos) {
+            svAfter = svText.substr(nAt + svc_EntryDeclaration.size());
+            svText = svText.substr(0, nAt);
         }
     }
     ++m_nExported;
-    if (!coText.b_IsEmpty()) {
-        v_WriteText(coText);
-    }
+    v_WriteText(svText);
+    v_WriteText(svAfter);
 }
 
 void CQ_Kernel::sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput) {

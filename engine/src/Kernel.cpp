@@ -1,6 +1,7 @@
 // Construction and destruction of the engine object.
 #include <engine/CQ_Kernel.h>
 
+#include "CQ_EntryClasses.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_ExportWorker.h"
 #include "DomDocuments.h"
@@ -19,7 +20,8 @@ CQ_Kernel::CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName,
       m_bstrTermbaseName(std::move(bstrTermbaseName)),
       m_pExportData(pExportData),
       m_pEventProcessor(nullptr),
-      m_pExportTarget(std::make_unique<CQ_ExportTarget>()) {
+      m_pExportTarget(std::make_unique<CQ_ExportTarget>()),
+      m_pEntryClasses(std::make_unique<CQ_EntryClasses>()) {
     HRESULT hr = m_xoGlobalInterfaceTable.CreateInstance(sc_clsidGlobalInterfaceTable, nullptr,
                                                          CLSCTX_INPROC_SERVER);
     if (FAILED(hr)) {

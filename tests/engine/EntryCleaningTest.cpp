@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "CQ_EntryClasses.h"
 #include "DomDocuments.h"
 #include "EngineTestSupport.h"
 
@@ -100,26 +101,67 @@ TEST(MediaExport, FilesGoToTheMediaFolderAndTheAttributeIsRemoved) {
 // The loop skips the attribute searches when the entry's text rules the attributes out; a wrong
 // "no" would leave internal or media attributes in the export.
 TEST(EntryCleaning, AttributePreCheckNeverMissesAnAttribute) {
+    constexpr unsigned I = engine_dom::snc_InternalAttributes;
+    constexpr unsigned M = engine_dom::snc_MediaAttribute;
     struct Case {
         const char16_t* xml;
-        bool may;
+        unsigned may;  // which of the two kinds the text may hold
     };
     for (const Case& c : {
-             Case{u"<a id=\"1\"/>", true},
-             Case{u"<a x=\"1\"\n\tpos =\t'2'/>", true},
-             Case{u"<a b=\"x\" bidi\r\n=\"rtl\"/>", true},
-             Case{u"<a><b multimedia=\"p.png\"/></a>", true},
-             Case{u"<a>text, pos = 2</a>", true},  // text may look like an attribute
-             Case{u"<a>id=1,pos=2</a>", false},    // no white space before the word
-             Case{u"<a lid=\"1\" posx=\"2\" xbidi=\"3\"/>", false},
-             Case{u"<a> id </a>", false},
-             Case{u"<a title=\"id\">=</a>", false},
-             Case{u"id=", false},
-             Case{u"", false},
+             Case{u"<a id=\"1\"/>", I},
+             Case{u"<a x=\"1\"\n\tpos =\t'2'/>", I},
+             Case{u"<a b=\"x\" bidi\r\n=\"rtl\"/>", I},
+             Case{u"<a><b multimedia=\"p.png\"/></a>", M},
+             Case{u"<a multimedia=\"p.png\"><b id=\"2\"/></a>", I | M},
+             Case{u"<a>text, pos = 2</a>", I},  // text may look like an attribute
+             Case{u"<a>id=1,pos=2</a>", 0},     // no white space before the word
+             Case{u"<a lid=\"1\" posx=\"2\" xbidi=\"3\" amultimedia=\"4\"/>", 0},
+             Case{u"<a> id </a>", 0},
+             Case{u"<a title=\"id\">=</a>", 0},
+             Case{u"id=", 0},
+             Case{u"", 0},
          }) {
-        EXPECT_EQ(
-            engine_dom::b_MayHaveAttribute(_bstr_t(c.xml), {u"id", u"bidi", u"pos", u"multimedia"}),
-            c.may)
+        const _bstr_t bstrXml(c.xml);
+        EXPECT_EQ(engine_dom::b_MayHaveAttribute(bstrXml, {u"id", u"bidi", u"pos", u"multimedia"}),
+                  c.may != 0)
             << lxcom::to_utf8(c.xml);
+        EXPECT_EQ(engine_dom::n_MayHaveAttributes(bstrXml), c.may) << lxcom::to_utf8(c.xml);
     }
+}
+
+// The entry classes are read once per run; a lookup finds what a query of the list for the
+// identifier would find.
+TEST(EntryCleaning, EntryClassLookupFindsTheFirstClassOfAnIdentifier) {
+    CQ_EntryClasses classes;
+    classes.v_Load(
+        _bstr_t(u"<ecs><ec><id>1</id><name>General</name></ec>"
+                u"<ec><id>1</id><name>Shadowed</name></ec>"
+                u"<ec><id> 2 </id><name>Spaced</name></ec>"
+                u"<ec><id>say \"x\"</id><name>Quoted</name></ec>"
+                u"<ec><id>7</id></ec>"
+                u"<other><id>8</id><name>Not a class</name></other></ecs>"));
+    struct Case {
+        const char16_t* id;
+        const char16_t* name;  // nullptr: no class; u"-": a class without a name
+    };
+    for (const Case& c : {Case{u"1", u"General"}, Case{u" 2 ", u"Spaced"}, Case{u"2", nullptr},
+                          Case{u"say \"x\"", u"Quoted"}, Case{u"7", u"-"}, Case{u"8", nullptr},
+                          Case{u"", nullptr}}) {
+        SCOPED_TRACE(lxcom::to_utf8(c.id));
+        const std::optional<std::u16string>* pcoName = classes.pco_Find(c.id);
+        if (c.name == nullptr) {
+            EXPECT_EQ(pcoName, nullptr);
+        } else if (std::u16string_view(c.name) == u"-") {
+            ASSERT_NE(pcoName, nullptr);
+            EXPECT_FALSE(pcoName->has_value());
+        } else {
+            ASSERT_NE(pcoName, nullptr);
+            EXPECT_EQ(pcoName->value_or(u""), c.name);
+        }
+    }
+
+    CQ_EntryClasses none;
+    none.v_Load(_bstr_t(u"not a list"));
+    EXPECT_TRUE(none.b_IsLoaded());
+    EXPECT_EQ(none.pco_Find(u"1"), nullptr);
 }

@@ -22,6 +22,7 @@ class CQ_ExportData;
 class CQ_TreeHandler;
 class CQ_ExportWorker;
 class CQ_ExportTarget;
+class CQ_EntryClasses;
 
 // The export engine: one object runs one export of one export definition against the host's
 // termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
@@ -114,8 +115,7 @@ private:
     // --- the entry loop (one batch)
     void v_RunBatch();
     void v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
-                             MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses, BOOL bFilterSet,
-                             BOOL bSortedCustom, unsigned nStep);
+                             BOOL bFilterSet, BOOL bSortedCustom, unsigned nStep);
     void v_ReportProgress(unsigned nStep);
     // An entry that an error kept out of the export file: its log line, with the error's text,
     // and the run's count.
@@ -125,6 +125,7 @@ private:
     // --- the export file writer
     void v_OpenExportFile();
     void v_WriteText(const CQ_String& coText);
+    void v_WriteText(std::u16string_view svText);
     void v_WriteBytes(const void* pData, std::size_t nBytes);
     void v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml);
     // The writer's stages on an entry document that holds exactly the parse of the entry's XML
@@ -170,13 +171,9 @@ private:
     CQ_UString co_GetMediaFolder() const;
 
     // --- entry cleaning
-    _bstr_t co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
-                                 MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses);
-    // The same, also answering the document that holds the resolved entry, so the loop need
-    // not parse the answer again.
-    _bstr_t co_ResolveEntryClass(const _bstr_t& bstrEntryXml,
-                                 MSXML2::IXMLDOMDocument2Ptr& xoEntryClasses,
-                                 MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+    // The entry parsed, with its entry class's name in place of the identifier.
+    MSXML2::IXMLDOMDocument2Ptr xo_ResolveEntryClass(const _bstr_t& bstrEntryXml,
+                                                     const CQ_EntryClasses& coEntryClasses);
     void v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
 
     // --- typesetting of index-sorted custom runs; filled in with the typesetting steps
@@ -253,6 +250,7 @@ private:
     long m_nFirstDropped = 0;       // the first of them, and why
     CQ_UString m_coFirstDropReason;
     std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
+    std::unique_ptr<CQ_EntryClasses> m_pEntryClasses;  // read at the run's first batch
     HRESULT m_hrLog = S_OK;                            // why the log could not be written
     CQ_UString m_coLogFailure;                         // "PATH: REASON" of that failure
     BOOL m_bIndexTermsCounted = FALSE;                 // m_nTotal holds the sort index's term count

@@ -54,7 +54,32 @@ CQ_TermbaseStore::CQ_TermbaseStore(const std::string& path) {
     m_pMedia = std::make_unique<CQ_SqliteStatement>(db, "SELECT data FROM media WHERE name = ?1");
 }
 
-CQ_TermbaseStore::~CQ_TermbaseStore() = default;
+CQ_TermbaseStore::~CQ_TermbaseStore() {
+    std::lock_guard lock(m_mutex);
+    try {
+        v_EndBatchRead();
+    } catch (const CQ_StoreError&) {
+        // Closing the connection ends the transaction anyway.
+    }
+}
+
+void CQ_TermbaseStore::v_BeginBatchRead(std::size_t nEntries) {
+    v_EndBatchRead();
+    if (nEntries == 0) {
+        return;  // the end of the ids or hits: nothing is held after it
+    }
+    m_pDb->v_Execute("BEGIN");
+    m_bInBatchRead = true;
+    m_nBatchReadsLeft = nEntries;
+}
+
+void CQ_TermbaseStore::v_EndBatchRead() {
+    if (m_bInBatchRead) {
+        m_bInBatchRead = false;
+        m_nBatchReadsLeft = 0;
+        m_pDb->v_Execute("COMMIT");
+    }
+}
 
 void CQ_TermbaseStore::v_ReadLists() {
     m_coName = co_ReadSetting(*m_pDb, u"name");
@@ -176,23 +201,32 @@ const CQ_IndexCollator& CQ_TermbaseStore::rco_Collator(const CQ_IndexInfo& index
 
 std::optional<std::u16string> CQ_TermbaseStore::co_GetEntry(std::int64_t id) {
     std::lock_guard lock(m_mutex);
-    CQ_StatementUse query(*m_pEntry);
-    query->v_Bind(1, id);
-    if (query->b_Step()) {
-        return query->co_Text(0);
+    std::optional<std::u16string> entry;
+    {
+        CQ_StatementUse query(*m_pEntry);
+        query->v_Bind(1, id);
+        if (query->b_Step()) {
+            entry = query->co_Text(0);
+        }
     }
-    return std::nullopt;
+    if (m_bInBatchRead && --m_nBatchReadsLeft == 0) {
+        v_EndBatchRead();
+    }
+    return entry;
 }
 
 std::vector<std::int64_t> CQ_TermbaseStore::co_GetEntryIds(std::int64_t afterId,
                                                            std::int64_t maxIds) {
     std::lock_guard lock(m_mutex);
-    CQ_StatementUse query(*m_pEntryIds);
     std::vector<std::int64_t> ids;
-    query->v_Bind(1, afterId).v_Bind(2, maxIds);
-    while (query->b_Step()) {
-        ids.push_back(query->n_Int(0));
+    {
+        CQ_StatementUse query(*m_pEntryIds);
+        query->v_Bind(1, afterId).v_Bind(2, maxIds);
+        while (query->b_Step()) {
+            ids.push_back(query->n_Int(0));
+        }
     }
+    v_BeginBatchRead(ids.size());
     return ids;
 }
 
@@ -223,6 +257,8 @@ std::vector<CQ_IndexHit> CQ_TermbaseStore::co_GetIndexHits(const CQ_IndexInfo& i
     while (query->b_Step()) {
         hits.push_back({query->n_Int(0), query->co_Text(1)});
     }
+    query->v_Reset();
+    v_BeginBatchRead(hits.size());
     return hits;
 }
 

@@ -126,6 +126,45 @@ TEST(TermbaseStore, RemakesSortKeysOfAnotherCollationVersion) {
     EXPECT_EQ(co_AllHits(store, 1), (std::vector<std::string>{"Apfel#2", "Öl#3", "Zebra#1"}));
 }
 
+// The entries of a batch are read in one transaction; it must not outlive the batch, or the
+// termbase would stay locked against writers after an export.
+TEST(TermbaseStore, ABatchHoldsItsReadLockOnlyUntilItsEntriesAreRead) {
+    TemporaryFolder folder;
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", {"a", "b", "c"})),
+                                    folder / "w.lxtb");
+    CQ_TermbaseStore store(folder / "w.lxtb");
+    CQ_SqliteDatabase writer(folder / "w.lxtb", CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+    sqlite3_busy_timeout(writer.p_Handle(), 0);
+    auto bCanWrite = [&] {
+        const int rc = sqlite3_exec(writer.p_Handle(),
+                                    "BEGIN EXCLUSIVE; UPDATE termbase SET value = value "
+                                    "WHERE key = 'name'; COMMIT;",
+                                    nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(writer.p_Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return rc == SQLITE_OK;
+    };
+
+    const std::vector<std::int64_t> ids = store.co_GetEntryIds(0, 2);
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_TRUE(store.co_GetEntry(ids[0]));
+    EXPECT_FALSE(bCanWrite()) << "the batch reads in one transaction";
+    ASSERT_TRUE(store.co_GetEntry(ids[1]));
+    EXPECT_TRUE(bCanWrite()) << "the batch's last entry ends its transaction";
+
+    store.co_GetEntryIds(0, 3);
+    EXPECT_TRUE(store.co_GetEntryIds(3, 3).empty());
+    EXPECT_TRUE(bCanWrite()) << "a new batch ends the one before; the empty last one holds none";
+
+    const CQ_IndexInfo& index = *store.pco_FindIndex(u"Words");
+    ASSERT_EQ(store.co_GetIndexHits(index, u"", 0, 10).size(), 3u);
+    ASSERT_TRUE(store.co_GetEntry(1));
+    EXPECT_FALSE(bCanWrite());
+    EXPECT_TRUE(store.co_GetIndexHits(index, u"c", 3, 10).empty());
+    EXPECT_TRUE(bCanWrite());
+}
+
 TEST(TermbaseStore, AnswersSeveralThreadsAtOnce) {
     TemporaryFolder folder;
     std::vector<std::string> terms;

@@ -3,6 +3,10 @@
 // request (an entry, a batch of ids, a batch of index hits); only the small lists (indexes, entry
 // classes, filters, name, definition) are read when the file is opened. Every method may be
 // called from any thread: one mutex serialises the connection.
+//
+// A batch of ids or hits opens one read transaction that its entries are read in: SQLite then
+// takes and checks its lock on the file once per batch instead of once per entry. It ends when
+// as many entries have been read as the batch named, at the next batch, or with the store.
 
 #include <lxproduct/store/CQ_TermbaseRecords.h>
 
@@ -58,6 +62,9 @@ private:
     void v_ReadLists();
     void v_RemakeStaleSortKeys();
     const CQ_IndexCollator& rco_Collator(const CQ_IndexInfo& index) const;
+    // Both with m_mutex held.
+    void v_BeginBatchRead(std::size_t nEntries);
+    void v_EndBatchRead();
 
     std::string m_coPath;
     std::unique_ptr<CQ_SqliteDatabase> m_pDb;
@@ -75,6 +82,8 @@ private:
     std::unique_ptr<CQ_SqliteStatement> m_pIndexHits;
     std::unique_ptr<CQ_SqliteStatement> m_pIndexTermCount;
     std::unique_ptr<CQ_SqliteStatement> m_pMedia;
+    bool m_bInBatchRead = false;
+    std::size_t m_nBatchReadsLeft = 0;  // entry reads the open batch transaction still serves
 };
 
 }  // namespace lxproduct

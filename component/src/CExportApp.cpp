@@ -9,6 +9,7 @@
 #include <mfc/messagebox.h>
 #include <resources/resource.h>
 #include <uilanguage/CQ_UILanguageMgr.h>
+#include <wizard/CQ_ExportWizard.h>
 
 CQ_ExportModule _Module;
 CQ_Atl7Switch g_languageSwitch;
@@ -41,12 +42,14 @@ BOOL CExportApp::InitInstance() {
         pErrors->v_ClearError();
     }
     g_languageSwitch.v_Register();
+    CQ_ExportWizard::sv_SetLanguageSwitch(&g_languageSwitch);
     g_languageSwitch.vv_SwitchTo(
         CQ_UILanguageMgr::spco_GetUILanguageMgr()->n_GetActiveUILanguage());
     return CWinApp::InitInstance();
 }
 
 int CExportApp::ExitInstance() {
+    CQ_ExportWizard::sv_SetLanguageSwitch(nullptr);
     _Module.Term();
     g_languageSwitch.v_Unregister();
     return CWinApp::ExitInstance();

@@ -78,6 +78,16 @@ protected:
         Click(&wizard, CQ_BaseWizard::snc_NextButton);
         m_ended = m_ended || last;
     }
+    // A file in the test's folder, named for an edit.
+    std::u16string InFolder(std::u16string_view name) const {
+        return lxcom::to_utf16(m_folder.path().string()) + u"/" + std::u16string(name);
+    }
+    // The process page lets the user go on once the run has finished.
+    static void WaitForRunEnd(CQ_ExportWizard& wizard) {
+        EXPECT_TRUE(lxmfc::user::WaitUntil([&] {
+            return Enabled(&wizard, CQ_BaseWizard::snc_NextButton);
+        })) << "the run did not finish";
+    }
     static bool Enabled(CWnd* pWindow, int nID) {
         return pWindow->GetDlgItem(nID)->IsWindowEnabled() != FALSE;
     }
@@ -142,8 +152,8 @@ protected:
                     Retype(pPage, IDC_NAME_EDIT, u"Sample definition");
                     break;
                 case ec_PageExportSettings:
-                    Retype(pPage, IDC_OUTPUT_FILE, c.pcuzOutput);
-                    Retype(pPage, IDC_OUTPUT_LOG_FILE, u"terms.log");
+                    Retype(pPage, IDC_OUTPUT_FILE, InFolder(c.pcuzOutput).c_str());
+                    Retype(pPage, IDC_OUTPUT_LOG_FILE, InFolder(u"terms.log").c_str());
                     if (c.bSortByIndex) {
                         Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
                     }
@@ -152,6 +162,9 @@ protected:
                     if (c.nType != 0) {
                         Click(pPage, c.nType);
                     }
+                    break;
+                case ec_PageProcess:
+                    WaitForRunEnd(wizard);
                     break;
                 default:
                     break;
@@ -305,9 +318,10 @@ TEST_F(PageFlowTest, FinishPageCaptionsNextAndHidesCancelUntilBack) {
     EXPECT_EQ(Run(*wizard,
                   [&] {
                       CWnd* pPage = wizard->p_GetPage(ec_PageExportSettings);
-                      Retype(pPage, IDC_OUTPUT_FILE, u"a.xml");
-                      Retype(pPage, IDC_OUTPUT_LOG_FILE, u"a.log");
+                      Retype(pPage, IDC_OUTPUT_FILE, InFolder(u"a.xml").c_str());
+                      Retype(pPage, IDC_OUTPUT_LOG_FILE, InFolder(u"a.log").c_str());
                       Next(*wizard);
+                      WaitForRunEnd(*wizard);
                       Next(*wizard);
                       ASSERT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
                       std::u16string caption;

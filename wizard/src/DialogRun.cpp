@@ -1,11 +1,14 @@
 #include <engine/CQ_Kernel.h>
 #include <lxexport/ILxExport.h>
+#include <lxinterface/CQ_Dialog.h>
 #include <lxutil/CQ_Util.h>
 #include <lxwizard/CQ_PageHandler.h>
 #include <mfc/application.h>
 #include <mfc/cursor.h>
+#include <mfc/font.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
+#include <uilanguage/CQ_UILanguageSwitch.h>
 #include <wizard/CQ_Enclose.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/CQ_FirstPage.h>
@@ -19,9 +22,24 @@
 #include <wizard/CQ_WizardSyntax.h>
 #include <wizard/WizardPages.h>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<const CQ_UILanguageSwitch*> g_pLanguageSwitch{nullptr};
+
+}  // namespace
+
+void CQ_ExportWizard::sv_SetLanguageSwitch(const CQ_UILanguageSwitch* pSwitch) {
+    g_pLanguageSwitch.store(pSwitch);
+}
+
 INT_PTR CQ_ExportWizard::DoModal() {
-    // The language switch keeps the active UI language's module as the current resource
-    // module, so the dialogs and strings come from there.
+    // The dialogs and strings come from the active UI language's module; it stays the current
+    // resource module after the dialog.
+    if (const CQ_UILanguageSwitch* pSwitch = g_pLanguageSwitch.load()) {
+        AfxSetResourceHandle(pSwitch->h_GetResourceHandle());
+    }
     if (!lxmfc::EnsureWindowApplication()) {
         CQ_Util::sv_RaiseError(snc_NoWindowError, lxmfc::LoadResourceString(IDS_NO_WINDOWS));
     }
@@ -49,6 +67,7 @@ BOOL CQ_ExportWizard::OnInitDialog() {
     v_AddPage(new CQ_WizardFinish(m_pPageHandler, this));
 
     CQ_BaseWizard::OnInitDialog();
+    CQ_Dialog::sv_SetFont(this, lxmfc::GetSystemDefaultFont());
 
     switch (m_processing) {
         case ec_NoPerformProcess:

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,46 @@ TEST_F(DialogTest, WritesAPictureOfTheDialogAsShown) {
         dialog.EndDialog(IDOK);
     });
     EXPECT_GT(std::filesystem::file_size(path), 100u);
+}
+
+// A handler that fails: its exception cannot pass through Qt's loop, so it ends the dialog and
+// DoModal raises it to the code that showed the dialog.
+class FailingDialog : public TestDialog {
+public:
+    FailingDialog() : TestDialog(kControlsDialog) {}
+
+protected:
+    afx_msg void OnFail() { throw std::runtime_error("clicked"); }
+    afx_msg LRESULT OnFailPosted(WPARAM, LPARAM) { throw std::runtime_error("posted"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FailingDialog, TestDialog)
+ON_BN_CLICKED(100, &FailingDialog::OnFail)
+ON_MESSAGE(WM_TEST_END, &FailingDialog::OnFailPosted)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, AnExceptionOfAHandlerEndsTheDialogAndLeavesDoModal) {
+    for (const bool posted : {false, true}) {
+        FailingDialog dialog;
+        try {
+            RunModal(dialog, [&] {
+                if (posted) {
+                    dialog.PostMessage(WM_TEST_END);
+                } else {
+                    user::Click(dialog, 100);
+                }
+            });
+            ADD_FAILURE() << "DoModal returned";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), posted ? "posted" : "clicked");
+        }
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+        // The next dialog runs as usual.
+        TestDialog next(kControlsDialog);
+        EXPECT_EQ(RunModal(next, [&] { next.EndDialog(IDOK); }), IDOK);
+    }
 }
 
 }  // namespace

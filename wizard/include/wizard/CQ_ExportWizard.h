@@ -14,6 +14,7 @@
 class CQ_Kernel;
 class CQ_PageHandler;
 class CQ_LxComEventProcessor;
+class CQ_UILanguageSwitch;
 
 class CQ_ExportWizard : public CQ_BaseWizard {
 public:
@@ -79,6 +80,13 @@ public:
     // The engine object and the page handler of the run (null before one started).
     CQ_Kernel* p_GetKernel() const { return m_pKernel; }
     CQ_PageHandler* p_GetPageHandler() const { return m_pPageHandler; }
+
+    // The definition's name as the name page left it.
+    const CQ_UString& rco_GetDefinitionName() const { return m_definitionName; }
+
+    // The language switch whose module supplies the wizard's dialogs and strings; without one
+    // the current resource module stays as it is.
+    static void sv_SetLanguageSwitch(const CQ_UILanguageSwitch* pSwitch);
 
     // The languages given to the engine.
     const CQ_UString& rco_GetSourceLang() const { return m_sourceLang; }

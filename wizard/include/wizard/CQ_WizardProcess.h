@@ -1,12 +1,26 @@
 #pragma once
-// The process page: runs the export with the wizard's engine and shows its progress. Starting
-// the run on the first show, the progress, the animation and the cancel question are the
-// page's next steps; until then the page lets the user go on.
+// The process page: runs the export with the wizard's engine and shows its progress. The first
+// time it shows, it registers as the engine's only listener and starts the run; an animation
+// plays and the bar follows the percent until the run has finished, then Next leads on. Cancel
+// during the run asks the engine's cancel question; a cancelled run closes the wizard once the
+// engine has ended it.
+//
+// The engine speaks on its worker threads. The page hands every message to its own window,
+// which acts on it on the wizard's thread, in the order spoken.
 
+#include <basis/CQ_Forum.h>
+#include <lxinterface/CQ_ProgressIndicator.h>
+#include <mfc/animate.h>
 #include <wizard/CQ_Page.h>
 
-class CQ_WizardProcess : public CQ_Page {
+class CQ_WizardProcess : public CQ_Page, public CQ_Forum {
 public:
+    // The message that carries an engine message to the page's window: the engine's message
+    // code in wParam, its percent (progress only) in lParam.
+    static constexpr UINT snc_EngineMessage = WM_USER + 1;
+    // The animation clip.
+    static constexpr UINT snc_AnimationId = 112;
+
     CQ_WizardProcess(CQ_Kernel* pKernel, CQ_PageHandler* pPageHandler, CQ_ExportWizard* pWizard);
     ~CQ_WizardProcess() override;
 
@@ -14,14 +28,34 @@ public:
     void vv_ShowPage(int nCmdShow) override;
     UINT vn_GetDialogID() override;
     CQ_UString vco_GetHelpTopic() override;
+    BOOL vb_OnCancel() override;
     void vv_SetPageState(int nState) override { m_iPageState = nState; }
     int vi_GetPageState() override { return m_iPageState; }
 
+    // The engine's messages, on the speaker's thread.
+    void vv_Listen(CQ_Forum* pSender, unsigned int uMessage, va_list args) override;
+
+    // Where the page stands, for the wizard's owner and tests.
+    BOOL b_IsStarted() const { return m_bStarted; }
+    unsigned int n_GetPercent() const { return m_ctlProgress.n_GetPercent(); }
+    const CAnimateCtrl& ro_GetAnimation() const { return m_ctlAnimation; }
+
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg LRESULT OnEngineMessage(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
     void v_ApplyTitleFont();
+    // The wizard window takes the focus, and Next.
+    void v_FocusNext();
+    void v_StartRun();
+    void v_OnRunFinished();
+
+    CAnimateCtrl m_ctlAnimation;
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;
+    BOOL m_bStarted = FALSE;
+    CQ_ProgressIndicator m_ctlProgress;
 };

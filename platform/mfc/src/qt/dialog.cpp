@@ -162,6 +162,7 @@ INT_PTR CDialog::DoModal() {
     dialogs.push_back(this);
     lxmfc::SetWindowMessageBoxProvider(&lxmfc::QtMessageBoxProvider::Instance());
     if (!m_bEndRequested && m_hWnd && m_hWnd->IsAlive()) {
+        const lxmfc::NestedLoop loop;
         static_cast<QDialog*>(m_hWnd->widget.data())->exec();
     }
     std::erase(dialogs, this);
@@ -174,6 +175,7 @@ INT_PTR CDialog::DoModal() {
     }
     m_window.reset();
     m_hWnd = nullptr;
+    lxmfc::RethrowHandlerError();
     return m_nModalResult;
 }
 
@@ -274,6 +276,16 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOKCommand)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancelCommand)
 END_MESSAGE_MAP()
+
+namespace lxmfc {
+
+void EndInnermostModalDialog() {
+    if (!ModalDialogs().empty()) {
+        ModalDialogs().back()->EndDialog(-1);
+    }
+}
+
+}  // namespace lxmfc
 
 CWnd* AfxGetMainWnd() {
     const auto& dialogs = lxmfc::ModalDialogs();

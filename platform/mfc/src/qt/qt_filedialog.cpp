@@ -49,6 +49,7 @@ public:
         if (!request.fileName.empty()) {
             dialog.selectFile(ToQString(request.fileName));
         }
+        const NestedLoop loop;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FileDialogAnswer{};
         }

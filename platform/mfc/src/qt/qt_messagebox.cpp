@@ -75,7 +75,10 @@ int ShowOnWindowThread(const std::u16string& text, UINT type) {
             box.setEscapeButton(buttons[i]);
         }
     }
-    box.exec();
+    {
+        const NestedLoop loop;
+        box.exec();
+    }
     for (int i = 0; i < 3; ++i) {
         if (buttons[i] && box.clickedButton() == buttons[i]) {
             return answers[i];

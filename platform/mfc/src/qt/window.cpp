@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include <exception>
+#include <utility>
+
 #include "controls.h"
 #include "font_impl.h"
 #include "window_impl.h"
@@ -55,13 +58,58 @@ HWND__::~HWND__() {
     Destroy();
 }
 
+namespace lxmfc {
+namespace {
+
+// Handlers running on this thread since its innermost loop called one.
+thread_local int t_nHandlerDepth = 0;
+thread_local std::exception_ptr t_handlerError;
+
+}  // namespace
+
+NestedLoop::NestedLoop() : m_nSavedDepth(t_nHandlerDepth) {
+    t_nHandlerDepth = 0;
+}
+
+NestedLoop::~NestedLoop() {
+    t_nHandlerDepth = m_nSavedDepth;
+}
+
+void RethrowHandlerError() {
+    if (t_handlerError) {
+        std::rethrow_exception(std::exchange(t_handlerError, nullptr));
+    }
+}
+
+void EndInnermostModalDialog();
+
+}  // namespace lxmfc
+
 LRESULT HWND__::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!handler || dead) {
         return 0;
     }
     // The handler may end the window while it handles the message.
     const std::shared_ptr<HWND__> keep = shared_from_this();
-    return handler->WindowProc(message, wParam, lParam);
+    struct Depth {
+        Depth() { ++lxmfc::t_nHandlerDepth; }
+        ~Depth() { --lxmfc::t_nHandlerDepth; }
+    };
+    if (lxmfc::t_nHandlerDepth > 0) {
+        // Called by another handler: an exception goes back to it.
+        const Depth depth;
+        return handler->WindowProc(message, wParam, lParam);
+    }
+    try {
+        const Depth depth;
+        return handler->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        if (!lxmfc::t_handlerError) {
+            lxmfc::t_handlerError = std::current_exception();
+        }
+        lxmfc::EndInnermostModalDialog();
+        return 0;
+    }
 }
 
 void HWND__::NotifyParent(UINT code) {

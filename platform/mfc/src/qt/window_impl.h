@@ -33,6 +33,23 @@ inline constexpr const char* kHandleProperty = "lxmfc.hwnd";
 QString ToQString(std::u16string_view text);
 std::u16string ToU16(const QString& text);
 
+// An exception cannot pass through Qt's event loop. A message handler called from the loop
+// that raises one has it kept here; the innermost modal dialog then ends and its DoModal
+// raises it again, so it reaches the code that showed the dialog. A loop opened inside a
+// handler (a modal dialog, a message box) is a loop of its own: NestedLoop marks it.
+class NestedLoop {
+public:
+    NestedLoop();
+    ~NestedLoop();
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+
+private:
+    int m_nSavedDepth;
+};
+// Raises the exception a handler left in the loop of the calling thread, if there is one.
+void RethrowHandlerError();
+
 }  // namespace lxmfc
 
 struct HWND__ : std::enable_shared_from_this<HWND__> {

@@ -35,6 +35,7 @@ public:
     std::mutex mutex;
     std::condition_variable changed;
     bool hold = false;
+    bool asked = false;  // the question has been up (stays set)
     int workersHeld = 0;
 
     void WaitWhileHeld() {
@@ -51,6 +52,7 @@ protected:
         {
             std::lock_guard lock(mutex);
             hold = true;
+            asked = true;
         }
         AfxMessageBox(u"Are you sure?", MB_YESNO | MB_ICONQUESTION);
         {
@@ -99,11 +101,12 @@ TEST_F(PostedMessagesTest, WorkersPostInOrderWithoutDeadlockWhileAQuestionHoldsT
                 ++started;
                 for (int i = 0; i < kMessages; ++i) {
                     if (i == kMessages / 2) {
-                        // Half-way: wait until the question is up, then stop at the hold.
+                        // Half-way: wait until the question has come up (a worker may have
+                        // been held before and released already), then stop at the hold.
                         while (true) {
                             {
                                 std::lock_guard lock(dialog.mutex);
-                                if (dialog.hold) {
+                                if (dialog.asked) {
                                     break;
                                 }
                             }

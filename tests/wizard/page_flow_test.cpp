@@ -413,14 +413,17 @@ TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
         picture("name");
         Next(*wizard);
         pPage = wizard->p_GetPage(ec_PageExportSettings);
-        Retype(pPage, IDC_OUTPUT_FILE, u"glossary.html");
-        Retype(pPage, IDC_OUTPUT_LOG_FILE, u"glossary.log");
+        Retype(pPage, IDC_OUTPUT_FILE, InFolder(u"glossary.html").c_str());
+        Retype(pPage, IDC_OUTPUT_LOG_FILE, InFolder(u"glossary.log").c_str());
         Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
         picture("settings");
         const char* names[] = {"type",     "fields",  "options", "header-footer",
                                "advanced", "process", "finish"};
         for (const char* name : names) {
             Next(*wizard);
+            if (wizard->i_GetCurrentPage() == ec_PageProcess) {
+                WaitForRunEnd(*wizard);
+            }
             picture(name);
         }
         Next(*wizard);

@@ -161,7 +161,8 @@ INT_PTR CDialog::DoModal() {
     auto& dialogs = lxmfc::ModalDialogs();
     dialogs.push_back(this);
     lxmfc::SetWindowMessageBoxProvider(&lxmfc::QtMessageBoxProvider::Instance());
-    if (!m_bEndRequested && m_hWnd && m_hWnd->IsAlive()) {
+    // OnInitDialog may have failed: then the dialog goes without being shown.
+    if (!m_bEndRequested && !lxmfc::HasHandlerError() && m_hWnd && m_hWnd->IsAlive()) {
         const lxmfc::NestedLoop loop;
         static_cast<QDialog*>(m_hWnd->widget.data())->exec();
     }

@@ -75,6 +75,10 @@ NestedLoop::~NestedLoop() {
     t_nHandlerDepth = m_nSavedDepth;
 }
 
+bool HasHandlerError() {
+    return static_cast<bool>(t_handlerError);
+}
+
 void RethrowHandlerError() {
     if (t_handlerError) {
         std::rethrow_exception(std::exchange(t_handlerError, nullptr));

@@ -47,7 +47,8 @@ public:
 private:
     int m_nSavedDepth;
 };
-// Raises the exception a handler left in the loop of the calling thread, if there is one.
+// Whether a handler left an exception in the loop of the calling thread; raises it if so.
+bool HasHandlerError();
 void RethrowHandlerError();
 
 }  // namespace lxmfc

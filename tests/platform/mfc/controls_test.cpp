@@ -31,11 +31,12 @@ using ControlsTest = WindowTest;
 // Runs `check` inside the controls dialog, then closes it.
 template <class Check>
 void WithControls(ControlsDialog& dialog, Check check) {
-    PostToWindowThread([&] {
-        check();
-        dialog.EndDialog(IDOK);
-    });
-    dialog.DoModal();
+    EXPECT_EQ(WindowTest::RunModal(dialog,
+                                   [&] {
+                                       check();
+                                       dialog.EndDialog(IDOK);
+                                   }),
+              IDOK);
 }
 
 TEST_F(ControlsTest, CheckBoxesFollowTheirStyleAndNotifyClicksOnly) {

@@ -122,7 +122,7 @@ TEST_F(PostedMessagesTest, WorkersPostInOrderWithoutDeadlockWhileAQuestionHoldsT
         user::WaitUntil([&] { return started == kWorkers; });
         user::Click(dialog, IDCANCEL);  // the question, while the workers run
     });
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(RunModal(dialog, [] {}), IDOK);
     for (std::thread& worker : workers) {
         worker.join();
     }

@@ -1,5 +1,7 @@
 #include "window_test_support.h"
 
+#include <QTimer>
+
 namespace lxmfc::testing {
 
 namespace {
@@ -93,6 +95,11 @@ void WindowTest::TearDown() {
 
 INT_PTR WindowTest::RunModal(CDialog& dialog, std::function<void()> script) {
     PostToWindowThread(std::move(script));
+    // A script that fails to end its dialog fails the test instead of hanging it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&dialog] { dialog.EndDialog(kTimedOut); });
+    watchdog.start(std::chrono::seconds(30));
     return dialog.DoModal();
 }
 

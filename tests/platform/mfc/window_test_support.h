@@ -15,6 +15,8 @@ inline constexpr UINT kControlsDialog = 500;
 inline constexpr UINT kNoDefaultDialog = 501;
 inline constexpr UINT kPage = 502;
 inline constexpr UINT kHostDialog = 503;
+// The result of a dialog whose script did not end it in time.
+inline constexpr int kTimedOut = -2;
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -23,6 +25,7 @@ protected:
 
     // Runs `script` on the window thread once the dialog's loop runs, then the dialog;
     // answers DoModal's result.
+public:
     static INT_PTR RunModal(CDialog& dialog, std::function<void()> script);
 
 private:

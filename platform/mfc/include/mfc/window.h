@@ -74,8 +74,9 @@ public:
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
 
     // Queues the message for the window's thread and returns at once; callable from any
-    // thread, also while the window goes away (then the message is dropped). Messages posted
-    // to a window arrive in the order posted.
+    // thread, also while the window goes away or after it has ended (then the message is
+    // dropped), as long as this object lives. Messages posted to a window arrive in the order
+    // posted.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Handles the message now, on the calling (the window's) thread.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -97,7 +97,7 @@ std::shared_ptr<HWND__> CreateControl(HWND__& dialog, const DialogControl& contr
     widget->setProperty(kHandleProperty,
                         QVariant::fromValue(reinterpret_cast<quintptr>(window.get())));
     window->widget = widget;
-    window->postTarget = widget;
+    window->MakePostTarget();
     widget->setGeometry(pixels);
     widget->setGeometry(PlaceControl(*window, pixels));
     if (control.style & WS_DISABLED) {

@@ -116,7 +116,7 @@ BOOL CDialog::CreateWindowFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool 
     widget->setProperty(lxmfc::kHandleProperty,
                         QVariant::fromValue(reinterpret_cast<quintptr>(window.get())));
     window->widget = widget;
-    window->postTarget = widget;
+    window->MakePostTarget();
     window->handler = this;
     m_window = window;
     m_hWnd = window.get();
@@ -174,7 +174,8 @@ INT_PTR CDialog::DoModal() {
         m_window->handler = nullptr;
         m_window->Destroy();
     }
-    m_window.reset();
+    // The ended window's handle stays with the object, so that a thread still posting to it
+    // finds it dead rather than gone.
     m_hWnd = nullptr;
     lxmfc::RethrowHandlerError();
     return m_nModalResult;

@@ -4,7 +4,8 @@
 #include <mfc/window.h>
 
 #include <QApplication>
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <exception>
 #include <utility>
@@ -123,6 +124,52 @@ void HWND__::NotifyParent(UINT code) {
     }
 }
 
+namespace {
+
+constexpr QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x4C58);
+
+// Wakes the window thread for posted messages. The hand-over itself goes through the
+// window's mutex: the receiver takes it before it looks at anything a poster wrote, event
+// included, so the order of the threads is one the thread checker can see.
+class PostedMessageReceiver : public QObject {
+public:
+    explicit PostedMessageReceiver(HWND__& window) : m_window(window) {}
+
+    // The window went (on this thread): whatever still arrives is only Qt's.
+    void Detach() { m_detached = true; }
+
+    bool event(QEvent* event) override {
+        if (m_detached) {
+            return QObject::event(event);
+        }
+        bool posted = false;
+        {
+            std::lock_guard lock(m_window.postMutex);
+            posted = event->type() == kPostedMessageEvent;
+        }
+        if (!posted) {
+            return QObject::event(event);
+        }
+        m_window.DeliverOnePosted();
+        return true;
+    }
+
+private:
+    HWND__& m_window;
+    bool m_detached = false;
+};
+
+}  // namespace
+
+void HWND__::MakePostTarget() {
+    std::lock_guard lock(postMutex);
+    postTarget = new PostedMessageReceiver(*this);
+}
+
+void HWND__::WakeLocked() {
+    QCoreApplication::postEvent(postTarget, new QEvent(kPostedMessageEvent));
+}
+
 void HWND__::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard lock(postMutex);
     if (dead || !postTarget) {
@@ -131,8 +178,7 @@ void HWND__::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     posted.push_back({message, wParam, lParam});
     if (!postScheduled) {
         postScheduled = true;
-        QMetaObject::invokeMethod(
-            postTarget, [this] { DeliverOnePosted(); }, Qt::QueuedConnection);
+        WakeLocked();
     }
 }
 
@@ -151,8 +197,7 @@ void HWND__::DeliverOnePosted() {
         if (posted.empty()) {
             postScheduled = false;
         } else {
-            QMetaObject::invokeMethod(
-                postTarget, [this] { DeliverOnePosted(); }, Qt::QueuedConnection);
+            WakeLocked();
         }
     }
     Dispatch(next.message, next.wParam, next.lParam);
@@ -166,6 +211,11 @@ void HWND__::Destroy() {
         }
         dead = true;
         posted.clear();
+        // Later, as a posted message may be being handled through it right now.
+        if (postTarget) {
+            static_cast<PostedMessageReceiver*>(postTarget)->Detach();
+            postTarget->deleteLater();
+        }
         postTarget = nullptr;
     }
     for (const auto& child : children) {

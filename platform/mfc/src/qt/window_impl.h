@@ -100,12 +100,18 @@ struct HWND__ : std::enable_shared_from_this<HWND__> {
         LPARAM lParam;
     };
     std::mutex postMutex;
-    QObject* postTarget = nullptr;  // the widget, while alive; read under postMutex
+    // Receives the wake-ups of posted messages on the window's thread; set while the window
+    // lives, read under postMutex.
+    QObject* postTarget = nullptr;
     std::deque<Posted> posted;
     bool postScheduled = false;
 
-private:
+    // Makes the receiver of posted messages (on the window's thread).
+    void MakePostTarget();
     void DeliverOnePosted();
+
+private:
+    void WakeLocked();
 };
 
 namespace lxmfc {

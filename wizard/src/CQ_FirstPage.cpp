@@ -23,6 +23,7 @@ END_MESSAGE_MAP()
 
 BOOL CQ_FirstPage::OnInitDialog() {
     CQ_Page::OnInitDialog();
+    SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(16, sh_GetSystemFont());
     static_cast<CEdit*>(GetDlgItem(IDC_NAME_EDIT))->SetLimitText(snc_NameLimit);
     static_cast<CEdit*>(GetDlgItem(IDC_NAME_DESCRIPTION_EDIT))->SetLimitText(snc_DescriptionLimit);

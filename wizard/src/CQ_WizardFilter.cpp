@@ -1,13 +1,12 @@
 #include <wizard/CQ_WizardFilter.h>
 
+#include <basis/CQ_WinFile.h>
 #include <definition/CQ_ExportData.h>
-#include <wizard/WizardPages.h>
-
 #include <mfc/resources.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/HelpTopics.h>
-#include <string_view>
+#include <wizard/WizardPages.h>
 
 CQ_WizardFilter::CQ_WizardFilter(CQ_PageHandler* pPageHandler, CQ_ExportWizard* pWizard)
     : CQ_Page(IDD_EXPORT_TYPE, pWizard) {
@@ -24,6 +23,7 @@ END_MESSAGE_MAP()
 
 BOOL CQ_WizardFilter::OnInitDialog() {
     CQ_Page::OnInitDialog();
+    SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(16, sh_GetSystemFont());
     return TRUE;
 }
@@ -42,9 +42,9 @@ void CQ_WizardFilter::vv_ShowPage(int nCmdShow) {
     m_pWizard->v_VisibleButtons(TRUE, TRUE, TRUE);
     m_pWizard->v_EnableButtons(TRUE, TRUE, TRUE);
     CQ_ExportData* pData = p_GetExportData();
-    const bool bXml = sco_UpperExtension(pData->co_GetOutput()) == u"XML";
-    GetDlgItem(IDC_TYPE_COMPLETE)->EnableWindow(bXml);
-    GetDlgItem(IDC_TYPE_PARTIAL)->EnableWindow(bXml);
+    const bool bXml = sco_UpperExtension(pData->co_GetOutput()).vi_Compare(u"XML") == 0;
+    v_EnableControl(IDC_TYPE_COMPLETE, bXml);
+    v_EnableControl(IDC_TYPE_PARTIAL, bXml);
     CQ_UString coDefinition;
     CQ_UString coName;
     CQ_UString coDescription;
@@ -68,20 +68,13 @@ CQ_UString CQ_WizardFilter::vco_GetHelpTopic() {
     return LXExportWizard_TypeofExport;
 }
 
-std::u16string CQ_WizardFilter::sco_UpperExtension(const CQ_String& coFile) {
-    const std::u16string_view file(coFile.qcuz_Get());
-    const std::size_t folder = file.find_last_of(u"/\\");
-    const std::size_t dot = file.find_last_of(u'.');
-    if (dot == std::u16string_view::npos || (folder != std::u16string_view::npos && dot < folder)) {
-        return {};
-    }
-    std::u16string extension(file.substr(dot + 1));
-    for (char16_t& c : extension) {
-        if (c >= u'a' && c <= u'z') {
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        }
-    }
-    return extension;
+CQ_UString CQ_WizardFilter::sco_UpperExtension(const CQ_String& coFile) {
+    const CQ_WinFile oFile(coFile, snc_FileFlags);
+    // The extension comes with its dot.
+    CQ_UString coExtension(oFile.pcco_GetExtension());
+    coExtension = coExtension.co_Mid(1);
+    coExtension.vv_ToUpper();
+    return coExtension;
 }
 
 BOOL CQ_WizardFilter::vb_OnNext() {

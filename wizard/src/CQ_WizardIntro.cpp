@@ -24,6 +24,7 @@ END_MESSAGE_MAP()
 
 BOOL CQ_WizardIntro::OnInitDialog() {
     CQ_Page::OnInitDialog();
+    SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(24, sh_GetSystemFont());
     CheckDlgButton(IDC_INTRO_PROCESS, BST_UNCHECKED);
     CheckDlgButton(IDC_INTRO_SAVE_DEFINITION, BST_CHECKED);

@@ -1,13 +1,91 @@
 #include <wizard/CQ_WizardOutput.h>
 
+#include <basis/CQ_FileName.h>
+#include <basis/CQ_FileSystem.h>
 #include <definition/CQ_ExportData.h>
 #include <lxexport/ILxExport.h>
+#include <lxutil/CQ_Util.h>
+#include <lxutil/CQ_Variables.h>
 #include <lxwizard/CQ_TreeHandler.h>
+#include <mfc/ddx.h>
+#include <mfc/filedialog.h>
+#include <mfc/messagebox.h>
 #include <mfc/resources.h>
+#include <msxml/msxml.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/HelpTopics.h>
 #include <wizard/WizardPages.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+CQ_UString co_FromBstr(const _bstr_t& text) {
+    return CQ_UString(static_cast<const OLECHAR*>(text), text.length());
+}
+
+// The folder of the running program's file (the host application's executable).
+CQ_UString co_ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? CQ_UString() : CQ_UString(program.parent_path().string().c_str());
+}
+
+// A decimal number as the C run-time's wtol reads it: white space, a sign, digits up to the
+// first other character; 0 without digits, the nearest limit when it does not fit.
+LONG n_ReadDecimal(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) {
+        ++i;
+    }
+    bool bNegative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        bNegative = text[i] == u'-';
+        ++i;
+    }
+    long long nValue = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        nValue = nValue * 10 + (text[i] - u'0');
+        if (nValue > static_cast<long long>(INT_MAX) + 1) {
+            break;
+        }
+    }
+    if (bNegative) {
+        nValue = -nValue;
+    }
+    if (nValue > INT_MAX) {
+        return INT_MAX;
+    }
+    if (nValue < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<LONG>(nValue);
+}
+
+// Binds a control the template has; the module's own copy of the template lacks some.
+void v_BindIfPresent(CDataExchange* pDX, int nID, CWnd& rControl) {
+    if (pDX->m_pDlgWnd->GetDlgItem(nID)) {
+        DDX_Control(pDX, nID, rControl);
+    }
+}
+
+std::u16string co_ControlText(const CWnd& page, int nID) {
+    std::u16string text;
+    page.GetDlgItemText(nID, text);
+    return text;
+}
+
+void v_FocusControl(CWnd& page, int nID) {
+    if (CWnd* pControl = page.GetDlgItem(nID)) {
+        pControl->SetFocus();
+    }
+}
+
+}  // namespace
 
 CQ_WizardOutput::CQ_WizardOutput(CQ_PageHandler* pPageHandler, CQ_ExportWizard* pWizard)
     : CQ_Page(IDD_EXPORT_SETTINGS, pWizard) {
@@ -23,19 +101,83 @@ CQ_WizardOutput::~CQ_WizardOutput() {
 BEGIN_MESSAGE_MAP(CQ_WizardOutput, CQ_Page)
 ON_EN_CHANGE(IDC_OUTPUT_FILE, &CQ_WizardOutput::OnChangeFileName)
 ON_EN_CHANGE(IDC_OUTPUT_LOG_FILE, &CQ_WizardOutput::OnChangeFileName)
+ON_BN_CLICKED(IDC_OUTPUT_SAVE_AS, &CQ_WizardOutput::OnSaveAs)
+ON_BN_CLICKED(IDC_OUTPUT_LOG_SAVE_AS, &CQ_WizardOutput::OnSaveAsLog)
+ON_BN_CLICKED(IDC_OUTPUT_APPLY_FILTER, &CQ_WizardOutput::OnApplyFilter)
 ON_BN_CLICKED(IDC_OUTPUT_SORT_BY_ENTRY_NUMBER, &CQ_WizardOutput::OnSortOption)
 ON_BN_CLICKED(IDC_OUTPUT_SORT_BY_INDEX, &CQ_WizardOutput::OnSortOption)
 END_MESSAGE_MAP()
 
+void CQ_WizardOutput::DoDataExchange(CDataExchange* pDX) {
+    CQ_Page::DoDataExchange(pDX);
+    v_BindIfPresent(pDX, IDC_OUTPUT_SORT_BY_ENTRY_NUMBER, m_btnSortByEntryNumber);
+    v_BindIfPresent(pDX, IDC_OUTPUT_SORT_BY_INDEX, m_btnSortByIndex);
+    v_BindIfPresent(pDX, IDC_OUTPUT_INDEX_LIST, m_cbIndex);
+    v_BindIfPresent(pDX, IDC_OUTPUT_APPLY_FILTER, m_btnFilter);
+    v_BindIfPresent(pDX, IDC_OUTPUT_FILTER_LIST, m_cbFilter);
+}
+
 BOOL CQ_WizardOutput::OnInitDialog() {
     CQ_Page::OnInitDialog();
+    SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(16, sh_GetSystemFont());
-    CheckDlgButton(IDC_OUTPUT_APPLY_FILTER, BST_UNCHECKED);
-    v_EnableControl(IDC_OUTPUT_FILTER_LIST, FALSE);
-    CheckDlgButton(IDC_OUTPUT_SORT_BY_ENTRY_NUMBER, BST_CHECKED);
-    CheckDlgButton(IDC_OUTPUT_SORT_BY_INDEX, BST_UNCHECKED);
-    v_EnableControl(IDC_OUTPUT_INDEX_LIST, FALSE);
+    m_btnFilter.SetCheck(BST_UNCHECKED);
+    m_cbFilter.EnableWindow(FALSE);
+    m_btnSortByEntryNumber.SetCheck(BST_CHECKED);
+    m_btnSortByIndex.SetCheck(BST_UNCHECKED);
+    m_cbIndex.EnableWindow(FALSE);
+    v_FillIndexList();
+    v_FillFilterList();
     return TRUE;
+}
+
+void CQ_WizardOutput::v_FillIndexList() {
+    LXC::ILxCommonPtr& xoKernel = m_pTreeHandler->rxo_GetKernel();
+    const _bstr_t bstrTermbaseName = m_pWizard->co_GetTermbaseName();
+    xoKernel->SetTermbase(m_pWizard->xo_GetTermbase()->GetTermbaseInfo(bstrTermbaseName));
+
+    MSXML2::IXMLDOMDocument2Ptr xoList = MSXML2::CreateDOMDocument();
+    xoList->loadXML(xoKernel->GetIndexList());
+    MSXML2::IXMLDOMNodeListPtr xoIndexes =
+        xoList->GetdocumentElement()->selectNodes(_bstr_t(u"ListValue"));
+
+    // A run that only processes, with both languages given, has no use for the placeholders.
+    const bool bLanguagesGiven = m_pWizard->n_GetProcessing() == ec_OnlyPerformProcess &&
+                                 !m_pWizard->rco_GetSourceLang().b_IsEmpty() &&
+                                 !m_pWizard->rco_GetTargetLang().b_IsEmpty();
+    if (!bLanguagesGiven) {
+        m_cbIndex.AddString(CQ_Variables::sco_Source().qcuz_Get());
+        m_cbIndex.AddString(CQ_Variables::sco_Target().qcuz_Get());
+    }
+    const long nCount = xoIndexes->Getlength();
+    for (long i = 0; i < nCount; ++i) {
+        m_cbIndex.AddString(co_FromBstr(xoIndexes->Getitem(i)->Gettext()).qcuz_Get());
+    }
+}
+
+void CQ_WizardOutput::v_FillFilterList() {
+    m_cbFilter.ResetContent();
+    const _bstr_t bstrFilters =
+        m_pWizard->xo_GetTermbase()->GetFilterList(m_pWizard->co_GetTermbaseName(), 1, 0);
+    MSXML2::IXMLDOMDocument2Ptr xoList = MSXML2::CreateDOMDocument();
+    xoList->Putasync(VARIANT_FALSE);
+    xoList->loadXML(bstrFilters);
+    MSXML2::IXMLDOMNodeListPtr xoFilters = xoList->GetdocumentElement()->GetchildNodes();
+    const long nCount = xoFilters->Getlength();
+    for (long i = 0; i < nCount; ++i) {
+        MSXML2::IXMLDOMNodePtr xoFilter = xoFilters->Getitem(i);
+        const int nItem = m_cbFilter.AddString(co_FromBstr(xoFilter->Gettext()).qcuz_Get());
+        CQ_UString coId;
+        if (MSXML2::IXMLDOMElementPtr xoElement = xoFilter) {
+            const _variant_t varId = xoElement->getAttribute(_bstr_t(u"ObjID"));
+            if (varId.vt == VT_BSTR) {
+                coId = co_FromBstr(_bstr_t(varId));
+            }
+        }
+        // The id travels as the item's data; a negative one keeps its value through the cast.
+        m_cbFilter.SetItemData(nItem, static_cast<DWORD_PTR>(n_ReadDecimal(coId.vw_Get())));
+    }
+    m_cbFilter.SetCurSel(0);
 }
 
 void CQ_WizardOutput::v_ApplyTitleFont() {
@@ -51,18 +193,42 @@ void CQ_WizardOutput::vv_ShowPage(int nCmdShow) {
     v_SetTextFromResource(IDC_OUTPUT_DESCRIPTION, IDS_OUTPUT_DESCRIPTION);
     v_SetTextFromResource(IDC_OUTPUT_EXPLANATION, IDS_OUTPUT_EXPLANATION);
     OnChangeFileName();
+
+    std::u16string coFirstIndex;
+    if (m_cbIndex.GetLBText(0, coFirstIndex) != CB_ERR) {
+        m_cbIndex.SelectString(-1, coFirstIndex.c_str());
+    }
+    v_FocusControl(*this, IDC_OUTPUT_FILE);
     m_pWizard->v_VisibleButtons(TRUE, TRUE, TRUE);
     SetDlgItemText(IDC_OUTPUT_FILE, u"");
     SetDlgItemText(IDC_OUTPUT_LOG_FILE, u"");
-    if (const CQ_ExportData* pData = p_GetExportData()) {
+
+    if (CQ_ExportData* pData = p_GetExportData()) {
         SetDlgItemText(IDC_OUTPUT_FILE, pData->co_GetOutput().qcuz_Get());
         SetDlgItemText(IDC_OUTPUT_LOG_FILE, pData->co_GetLog().qcuz_Get());
-        const BOOL bByIndex = b_SortedByIndex(*pData);
-        CheckDlgButton(IDC_OUTPUT_SORT_BY_ENTRY_NUMBER, bByIndex ? BST_UNCHECKED : BST_CHECKED);
-        CheckDlgButton(IDC_OUTPUT_SORT_BY_INDEX, bByIndex ? BST_CHECKED : BST_UNCHECKED);
-        OnSortOption();
+        v_ShowSortAndFilter(*pData);
     }
-    GetDlgItem(IDC_OUTPUT_FILE)->SetFocus();
+    v_FocusControl(*this, IDC_OUTPUT_FILE);
+}
+
+void CQ_WizardOutput::v_ShowSortAndFilter(CQ_ExportData& data) {
+    CQ_UString coLanguage;
+    CQ_UString coLocale;
+    const BOOL bByIndex = data.b_GetSortLang(&coLanguage, &coLocale);
+    m_btnSortByEntryNumber.SetCheck(bByIndex ? BST_UNCHECKED : BST_CHECKED);
+    m_btnSortByIndex.SetCheck(bByIndex ? BST_CHECKED : BST_UNCHECKED);
+    OnSortOption();
+    // The list's own search: the first item that begins with the name, in any letter case.
+    // Without a match the first item stays selected.
+    if (!coLanguage.b_IsEmpty()) {
+        m_cbIndex.SelectString(-1, coLanguage.qcuz_Get());
+    }
+
+    const bool bFilter = data.i_GetActiveFilterID() != CQ_ExportData::snc_NoFilter &&
+                         m_cbFilter.SelectString(-1, data.co_GetFilterName().qcuz_Get()) != CB_ERR;
+    // A stored filter the termbase no longer lists is not offered.
+    m_btnFilter.SetCheck(bFilter ? BST_CHECKED : BST_UNCHECKED);
+    m_cbFilter.EnableWindow(bFilter);
 }
 
 UINT CQ_WizardOutput::vn_GetDialogID() {
@@ -80,30 +246,140 @@ void CQ_WizardOutput::OnChangeFileName() {
                                TRUE);
 }
 
+void CQ_WizardOutput::OnSaveAs() {
+    CQ_ExportData* pData = p_GetExportData();
+    const std::u16string_view coExt = pData ? pData->qcuz_GetExt() : u"";
+    const std::u16string coFilter = lxmfc::LoadResourceString(IDS_FILTER_EXPORT_FILE);
+    CFileDialog dialog(FALSE, std::u16string(coExt).c_str(), nullptr,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, coFilter.c_str(), AfxGetMainWnd());
+    // The filters of string 143: XML, HTML, RTF, text, all files.
+    if (coExt == u"html" || coExt == u"htm") {
+        dialog.m_ofn.nFilterIndex = 2;
+    } else if (coExt == u"rtf") {
+        dialog.m_ofn.nFilterIndex = 3;
+    } else if (coExt == u"txt") {
+        dialog.m_ofn.nFilterIndex = 4;
+    }
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    const std::u16string coPath = dialog.GetPathName();
+    SetDlgItemText(IDC_OUTPUT_FILE, coPath.c_str());
+    // The log goes beside the export file, under its name; the cut is at the last dot of the
+    // whole path, as it always was.
+    const std::size_t nDot = coPath.rfind(u'.');
+    const std::u16string coLog =
+        (nDot == std::u16string::npos ? coPath : coPath.substr(0, nDot)) + u".log";
+    SetDlgItemText(IDC_OUTPUT_LOG_FILE, coLog.c_str());
+}
+
+void CQ_WizardOutput::OnSaveAsLog() {
+    const std::u16string coFilter = lxmfc::LoadResourceString(IDS_FILTER_LOG_FILE);
+    CFileDialog dialog(FALSE, u"log", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       coFilter.c_str(), AfxGetMainWnd());
+    if (dialog.DoModal() == IDOK) {
+        SetDlgItemText(IDC_OUTPUT_LOG_FILE, dialog.GetPathName().c_str());
+    }
+}
+
+void CQ_WizardOutput::OnApplyFilter() {
+    if (m_btnFilter.GetCheck() != BST_CHECKED) {
+        m_cbFilter.EnableWindow(FALSE);
+        return;
+    }
+    if (m_cbFilter.GetCount() == 0) {
+        AfxMessageBox(lxmfc::LoadResourceString(IDS_NO_FILTERS).c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_btnFilter.SetCheck(BST_UNCHECKED);
+        return;
+    }
+    m_cbFilter.EnableWindow(TRUE);
+    if (m_cbFilter.GetCurSel() == CB_ERR) {
+        m_cbFilter.SetCurSel(0);
+    }
+}
+
 void CQ_WizardOutput::OnSortOption() {
-    v_EnableControl(IDC_OUTPUT_INDEX_LIST,
-                    IsDlgButtonChecked(IDC_OUTPUT_SORT_BY_ENTRY_NUMBER) != BST_CHECKED);
+    m_cbIndex.EnableWindow(m_btnSortByEntryNumber.GetCheck() != BST_CHECKED);
+}
+
+void CQ_WizardOutput::v_CompleteFileName(CQ_UString& coName, const CQ_String& coDefaultExt) {
+    CQ_FileName oName(coName);
+    CQ_UString coPart;
+    if (!oName.b_GetExt(coPart)) {
+        oName.v_SetExt(coDefaultExt);
+    }
+    if (!oName.b_GetPath(coPart)) {
+        oName.v_SetPath(co_ProgramFolder());
+    }
+    oName.b_GetFullName(coName);
 }
 
 BOOL CQ_WizardOutput::vb_OnNext() {
-    std::u16string output;
-    std::u16string log;
-    GetDlgItemText(IDC_OUTPUT_FILE, output);
-    GetDlgItemText(IDC_OUTPUT_LOG_FILE, log);
-    m_strOutput = output.c_str();
-    const CQ_UString coLog(log.c_str());
     CQ_ExportData* pData = p_GetExportData();
-    const CQ_UString coNone;
-    if (IsDlgButtonChecked(IDC_OUTPUT_SORT_BY_ENTRY_NUMBER) == BST_CHECKED) {
-        m_pWizard->v_EnablePage(ec_PageAdvancedOptions, FALSE);
-        pData->v_SetSortLang(FALSE, &coNone, &coNone);
-    } else if (m_pWizard->n_GetProcessing() != ec_OnlyPerformProcess) {
-        m_pWizard->v_EnablePage(ec_PageAdvancedOptions, TRUE);
+    m_strOutput = co_ControlText(*this, IDC_OUTPUT_FILE).c_str();
+    CQ_UString coLog(co_ControlText(*this, IDC_OUTPUT_LOG_FILE).c_str());
+    v_CompleteFileName(m_strOutput, CQ_UString(pData->qcuz_GetExt()));
+    v_CompleteFileName(coLog, CQ_UString(u"log"));
+
+    if (CQ_FileSystem::sb_IsExistent(m_strOutput) &&
+        AfxMessageBox(IDS_OUTPUT_EXISTS, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+        v_FocusControl(*this, IDC_OUTPUT_FILE);
+        return FALSE;
     }
+    if (!CQ_Util::sb_CheckFileCreation(m_strOutput)) {
+        AfxMessageBox(IDS_CANNOT_CREATE_EXPORT_FILE, MB_OK | MB_ICONEXCLAMATION);
+        v_FocusControl(*this, IDC_OUTPUT_FILE);
+        return FALSE;
+    }
+    if (CQ_FileSystem::sb_IsExistent(coLog) &&
+        AfxMessageBox(IDS_LOG_EXISTS, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+        v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
+        return FALSE;
+    }
+    if (!CQ_Util::sb_CheckFileCreation(coLog)) {
+        AfxMessageBox(IDS_CANNOT_CREATE_EXPORT_FILE, MB_OK | MB_ICONEXCLAMATION);
+        v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
+        return FALSE;
+    }
+    if (m_strOutput.vi_Compare(coLog, CQ_String::ec_CaseSensitive, CQ_String::snc_Whole, 0) == 0) {
+        AfxMessageBox(IDS_SAME_EXPORT_AND_LOG, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    v_StoreSortAndFilter(*pData);
     pData->v_SetOutput(&m_strOutput);
     pData->v_SetLog(&coLog);
     m_pWizard->v_WaitForKernelThread();
     return TRUE;
+}
+
+void CQ_WizardOutput::v_StoreSortAndFilter(CQ_ExportData& data) {
+    if (m_btnSortByEntryNumber.GetCheck() == BST_CHECKED) {
+        m_pWizard->v_EnablePage(ec_PageAdvancedOptions, FALSE);
+        const CQ_UString coNone;
+        data.v_SetSortLang(FALSE, &coNone, &coNone);
+    } else {
+        if (m_pWizard->n_GetProcessing() != ec_OnlyPerformProcess) {
+            m_pWizard->v_EnablePage(ec_PageAdvancedOptions, TRUE);
+        }
+        // A placeholder is stored as it reads; the engine puts the language in its place.
+        const CQ_UString coIndex(co_ControlText(*this, IDC_OUTPUT_INDEX_LIST).c_str());
+        const CQ_UString coLocale =
+            co_FromBstr(m_pTreeHandler->rxo_GetKernel()->GetLocale(_bstr_t(coIndex.qcuz_Get())));
+        data.v_SetSortLang(TRUE, &coIndex, &coLocale);
+    }
+
+    if (m_btnFilter.GetCheck() == BST_CHECKED) {
+        const int nItem = m_cbFilter.GetCurSel();
+        std::u16string coName;
+        m_cbFilter.GetLBText(nItem, coName);
+        const CQ_UString coFilterName(coName.c_str());
+        data.v_SetActiveFilterID(static_cast<LONG>(m_cbFilter.GetItemData(nItem)));
+        data.v_SetFilterName(&coFilterName);
+    } else {
+        data.v_SetActiveFilterID(CQ_ExportData::snc_NoFilter);
+    }
 }
 
 BOOL CQ_WizardOutput::vb_OnCancel() {

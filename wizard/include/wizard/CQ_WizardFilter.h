@@ -24,8 +24,10 @@ protected:
 
 private:
     void v_ApplyTitleFont();
-    // The file name's extension after its last dot, in capitals; empty without one.
-    static std::u16string sco_UpperExtension(const CQ_String& coFile);
+    // The file name's extension without its dot, in capitals; empty without one.
+    static CQ_UString sco_UpperExtension(const CQ_String& coFile);
+    // The flags every file of the module is named with.
+    static constexpr unsigned int snc_FileFlags = 0x4000;
 
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;

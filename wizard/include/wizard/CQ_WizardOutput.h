@@ -1,9 +1,12 @@
 #pragma once
 // The export settings page: the export and log files, the sort order (entry numbers or one
-// index) and the filter. Next stores the files and switches the advanced options page by the
-// sort order. The index and filter lists and the checks of the file names on Next are the
-// page's next steps.
+// index of the termbase) and the filter. Next completes both file names (default extension,
+// and the program's folder for a name without one), asks before an existing file is
+// overwritten, refuses names that cannot be created or that name the same file, stores the
+// settings and switches the advanced options page by the sort order.
 
+#include <mfc/button.h>
+#include <mfc/combobox.h>
 #include <wizard/CQ_Page.h>
 
 class CQ_WizardOutput : public CQ_Page {
@@ -20,16 +23,37 @@ public:
     void vv_SetPageState(int nState) override { m_iPageState = nState; }
     int vi_GetPageState() override { return m_iPageState; }
 
+    // Completes a file name in place: the default extension when it has none, and the folder
+    // of the running program when it has no folder part (a relative folder stays relative).
+    static void v_CompleteFileName(CQ_UString& coName, const CQ_String& coDefaultExt);
+
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnChangeFileName();
+    afx_msg void OnSaveAs();
+    afx_msg void OnSaveAsLog();
+    afx_msg void OnApplyFilter();
     afx_msg void OnSortOption();
     DECLARE_MESSAGE_MAP()
 
 private:
     void v_ApplyTitleFont();
-    // The export file's name as Next read it.
-    CQ_UString m_strOutput;
+    // The placeholders of the source and target languages, then the termbase's indexes.
+    void v_FillIndexList();
+    // The termbase's filters, each with its id as item data; the first one selected.
+    void v_FillFilterList();
+    // Shows the definition's sort order and filter.
+    void v_ShowSortAndFilter(CQ_ExportData& data);
+    // The sort order and filter chosen, into the definition.
+    void v_StoreSortAndFilter(CQ_ExportData& data);
 
+    CButton m_btnSortByEntryNumber;
+    CButton m_btnSortByIndex;
+    CComboBox m_cbIndex;
+    CButton m_btnFilter;
+    CComboBox m_cbFilter;
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;
+    // The export file's name as Next read it, completed there.
+    CQ_UString m_strOutput;
 };

@@ -10,6 +10,7 @@
 #include <lxexport/ILxExport.h>
 #include <lxwizard/CQ_PageHandler.h>
 #include <mfc/application.h>
+#include <mfc/messagebox_script.h>
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
 #include <mfc/user_script.h>
@@ -42,7 +43,14 @@ protected:
         delete s_english;
         s_english = nullptr;
     }
-    void SetUp() override { AfxSetResourceHandle(s_english); }
+    void SetUp() override {
+        AfxSetResourceHandle(s_english);
+        // A box no test asked for fails the test instead of waiting for a click.
+        m_unexpectedBoxes.SetHandler([](const lxmfc::ShownMessageBox& box) {
+            ADD_FAILURE() << "unexpected message box: " << CQ_UString(box.text).co_GetUtf8();
+            return lxmfc::DefaultButtonAnswer(box.type);
+        });
+    }
     void TearDown() override { AfxSetResourceHandle(nullptr); }
 
     // A termbase of three entries with these filters; made once per test.
@@ -149,6 +157,7 @@ protected:
     }
 
     static lxmfc::ResourceModule* s_english;
+    lxmfc::ScopedMessageBoxScript m_unexpectedBoxes;
     engine_test::TempFolder m_folder;
     ILxTermbasePtr m_termbase;
 };

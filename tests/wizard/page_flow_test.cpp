@@ -40,7 +40,14 @@ protected:
         delete s_english;
         s_english = nullptr;
     }
-    void SetUp() override { AfxSetResourceHandle(s_english); }
+    void SetUp() override {
+        AfxSetResourceHandle(s_english);
+        // A box no test asked for fails the test instead of waiting for a click.
+        m_unexpectedBoxes.SetHandler([](const lxmfc::ShownMessageBox& box) {
+            ADD_FAILURE() << "unexpected message box: " << CQ_UString(box.text).co_GetUtf8();
+            return lxmfc::DefaultButtonAnswer(box.type);
+        });
+    }
     void TearDown() override { AfxSetResourceHandle(nullptr); }
 
     // Runs `user` inside the wizard's modal loop once the first page shows; answers the
@@ -108,6 +115,7 @@ protected:
     }
 
     static lxmfc::ResourceModule* s_english;
+    lxmfc::ScopedMessageBoxScript m_unexpectedBoxes;
     engine_test::TempFolder m_folder;
     ILxTermbasePtr m_termbase;
     bool m_ended = false;

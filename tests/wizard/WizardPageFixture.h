@@ -83,14 +83,17 @@ protected:
         return CQ_UString(static_cast<const OLECHAR*>(xml), xml.length());
     }
 
-    // Runs `user` inside the wizard's modal loop once its first page shows, then cancels the
-    // wizard if the user left it open; answers the dialog result.
+    // Runs `user` inside the wizard's modal loop once its first page shows, with the process
+    // page switched off, then cancels the wizard if the user left it open; answers the dialog
+    // result.
     static INT_PTR Run(CQ_ExportWizard& wizard, const std::function<void()>& user) {
         lxmfc::PostToWindowThread([&] {
             using namespace std::chrono_literals;
             const bool bShown =
                 lxmfc::PumpWindowMessagesUntil([&] { return wizard.i_GetCurrentPage() >= 0; }, 5s);
             EXPECT_TRUE(bShown) << "no page showed";
+            // These tests run no export: the page after the settings pages is the finish page.
+            wizard.v_EnablePage(ec_PageProcess, FALSE);
             if (bShown) {
                 user();
             }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lxexport/ILxExport.h>
 #include <mfc/application.h>
+#include <mfc/combobox.h>
 #include <mfc/messagebox_script.h>
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
@@ -95,6 +96,13 @@ protected:
             return Enabled(&wizard, CQ_BaseWizard::snc_NextButton);
         })) << "the run did not finish";
     }
+    // Sorts by the termbase's English index: a language placeholder, which may come first in
+    // the list, runs only with the host's languages.
+    static void SortByEnglish(CWnd* pPage) {
+        const auto* pList = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_OUTPUT_INDEX_LIST));
+        EXPECT_TRUE(lxmfc::user::Pick(*pPage, IDC_OUTPUT_INDEX_LIST,
+                                      pList->FindStringExact(-1, u"English")));
+    }
     static bool Enabled(CWnd* pWindow, int nID) {
         return pWindow->GetDlgItem(nID)->IsWindowEnabled() != FALSE;
     }
@@ -164,6 +172,7 @@ protected:
                     Retype(pPage, IDC_OUTPUT_LOG_FILE, InFolder(u"terms.log").c_str());
                     if (c.bSortByIndex) {
                         Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
+                        SortByEnglish(pPage);
                     }
                     break;
                 case ec_PageExportType:
@@ -424,6 +433,7 @@ TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
         Retype(pPage, IDC_OUTPUT_FILE, InFolder(u"glossary.html").c_str());
         Retype(pPage, IDC_OUTPUT_LOG_FILE, InFolder(u"glossary.log").c_str());
         Click(pPage, IDC_OUTPUT_SORT_BY_INDEX);
+        SortByEnglish(pPage);
         picture("settings");
         const char* names[] = {"type",     "fields",  "options", "header-footer",
                                "advanced", "process", "finish"};

@@ -104,7 +104,7 @@ TEST_F(SettingsPageTest, NextCompletesBareNamesWithTheExtensionAndTheProgramsFol
             Retype(page, IDC_OUTPUT_FILE, c.output);
             Retype(page, IDC_OUTPUT_LOG_FILE, c.log);
             Next(*wizard);
-            EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageProcess);
+            EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
             // The edits keep what was typed.
             EXPECT_EQ(Text(page, IDC_OUTPUT_FILE), c.output);
         });
@@ -195,7 +195,7 @@ TEST_F(SettingsPageTest, ExistingFilesAreReplacedWhenTheUserSaysYes) {
         Retype(page, IDC_OUTPUT_FILE, Path("exists.xml"));
         Retype(page, IDC_OUTPUT_LOG_FILE, Path("exists.log"));
         Next(*wizard);
-        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageProcess);
+        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
     });
     EXPECT_EQ(boxes.ShownCount(), 2u);
     EXPECT_EQ(Data(*wizard).co_GetOutput(), Path("exists.xml"));
@@ -345,7 +345,7 @@ TEST_F(SettingsPageTest, TheStoredFilterShowsWhileTheTermbaseHasItAndNextStoresT
             Retype(page, IDC_OUTPUT_FILE, Path("a.xml"));
             Retype(page, IDC_OUTPUT_LOG_FILE, Path("a.log"));
             Next(*wizard);
-            EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageProcess);
+            EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
         });
         EXPECT_EQ(Data(*wizard).i_GetActiveFilterID(), c.wantId);
         EXPECT_EQ(Data(*wizard).co_GetFilterName(), c.wantName);
@@ -419,7 +419,7 @@ TEST_F(SettingsPageTest, OnlyProcessingWithBothLanguagesOffersNoPlaceholdersAndK
         Retype(page, IDC_OUTPUT_FILE, Path("a.xml"));
         Retype(page, IDC_OUTPUT_LOG_FILE, Path("a.log"));
         Next(*wizard);
-        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageProcess);
+        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
     });
     EXPECT_EQ(Sort(Data(*wizard)), (SortSetting{TRUE, u"English", u"EN-US"}));
     EXPECT_FALSE(wizard->b_IsPageEnabled(ec_PageAdvancedOptions));

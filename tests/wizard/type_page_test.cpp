@@ -84,7 +84,7 @@ TEST_F(TypePageTest, TheExportFileDecidesTheTypesOfferedAndNextSwitchesThePagesB
             }
             Next(*wizard);
             EXPECT_EQ(wizard->i_GetCurrentPage(),
-                      c.wantPages[0] ? ec_PageFieldSelection : ec_PageProcess);
+                      c.wantPages[0] ? ec_PageFieldSelection : ec_PageFinish);
         });
         EXPECT_EQ(Data(*wizard).i_GetCheckedButton(), c.wantType);
         EXPECT_EQ(FollowingPages(*wizard), c.wantPages);

@@ -11,6 +11,8 @@
 #include <mfc/edit.h>
 #include <mfc/filedialog.h>
 #include <mfc/font.h>
+#include <mfc/imagelist.h>
+#include <mfc/menu.h>
 #include <mfc/messagebox.h>
 #include <mfc/messages.h>
 #include <mfc/progress.h>
@@ -18,6 +20,7 @@
 #include <mfc/resources.h>
 #include <mfc/static.h>
 #include <mfc/styles.h>
+#include <mfc/treectrl.h>
 #include <mfc/types.h>
 #include <mfc/winapp.h>
 #include <mfc/window.h>

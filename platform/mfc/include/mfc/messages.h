@@ -17,8 +17,18 @@ inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_KICKIDLE = 0x036A;
 inline constexpr UINT WM_USER = 0x0400;
+// A control's own notification, sent back to it by its parent (message reflection): the
+// control's map sees WM_NOTIFY as WM_REFLECT_BASE + WM_NOTIFY (ON_NOTIFY_REFLECT).
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+// Mouse message keys (wParam).
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
 
 // Button notifications (WM_COMMAND).
 inline constexpr UINT BN_CLICKED = 0;
@@ -69,3 +79,18 @@ constexpr WORD HIWORD(WPARAM value) {
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
     return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
 }
+// Points packed into an LPARAM or a DWORD, 16 signed bits each.
+constexpr LPARAM MAKELPARAM(int x, int y) {
+    return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) |
+                               (static_cast<DWORD>(static_cast<WORD>(y)) << 16));
+}
+constexpr int GET_X_LPARAM(LPARAM value) {
+    return static_cast<std::int16_t>(value & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM value) {
+    return static_cast<std::int16_t>((value >> 16) & 0xFFFF);
+}
+
+// The screen position of the mouse at the last mouse message a control received, packed as
+// MAKELPARAM(x, y) (read it with GET_X_LPARAM and GET_Y_LPARAM).
+DWORD GetMessagePos();

@@ -97,6 +97,28 @@ LRESULT Notify(CCmdTarget* target, const MessageArgs& args) {
 }
 
 template <class T, auto F>
+LRESULT NotifyReflect(CCmdTarget* target, const MessageArgs& args) {
+    LRESULT result = 0;
+    (Target<T>(target)->*F)(reinterpret_cast<NMHDR*>(args.lParam), &result);
+    return result;
+}
+
+// The handler answers whether the parent is spared the notification; the result it sets goes
+// to the parent's map otherwise.
+template <class T, auto F>
+LRESULT NotifyReflectEx(CCmdTarget* target, const MessageArgs& args) {
+    auto* result = reinterpret_cast<LRESULT*>(args.wParam);
+    return (Target<T>(target)->*F)(reinterpret_cast<NMHDR*>(args.lParam), result) ? 1 : 0;
+}
+
+template <class T, auto F>
+LRESULT Mouse(CCmdTarget* target, const MessageArgs& args) {
+    (Target<T>(target)->*F)(static_cast<UINT>(args.wParam),
+                            POINT{GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)});
+    return 0;
+}
+
+template <class T, auto F>
 LRESULT Message(CCmdTarget* target, const MessageArgs& args) {
     return (Target<T>(target)->*F)(args.wParam, args.lParam);
 }
@@ -149,6 +171,20 @@ protected:                                        \
 #define ON_NOTIFY(code, id, memberFxn)                                                 \
     {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
      &lxmfc::msgmap::Notify<ThisClass, LX_MSGMAP_FN(memberFxn)>},
+// A control's own notifications, reflected from its parent. ON_NOTIFY_REFLECT handlers are
+// void (NMHDR*, LRESULT*) and keep the notification from the parent; ON_NOTIFY_REFLECT_EX
+// handlers answer BOOL: TRUE keeps it from the parent, FALSE lets the parent's map see it too.
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                 \
+    {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0xFFFFFFFFu, \
+     &lxmfc::msgmap::NotifyReflect<ThisClass, LX_MSGMAP_FN(memberFxn)>},
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                              \
+    {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 1, 0xFFFFFFFFu, \
+     &lxmfc::msgmap::NotifyReflectEx<ThisClass, LX_MSGMAP_FN(memberFxn)>},
+// Mouse messages: void OnMouseMove(UINT nFlags, POINT point), in client coordinates.
+#define ON_WM_MOUSEMOVE() \
+    {WM_MOUSEMOVE, 0, 0, 0, &lxmfc::msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
+#define ON_WM_LBUTTONUP() \
+    {WM_LBUTTONUP, 0, 0, 0, &lxmfc::msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
 #define ON_MESSAGE(message, memberFxn)    \
     {static_cast<UINT>(message), 0, 0, 0, \
      &lxmfc::msgmap::Message<ThisClass, LX_MSGMAP_FN(memberFxn)>},

@@ -4,16 +4,18 @@
 // notifications run, and writes pictures of windows as shown. Everything runs on the window
 // thread; a script for a modal dialog is queued with PostToWindowThread before DoModal.
 
+#include <mfc/treectrl.h>
 #include <mfc/window.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lxmfc::user {
 
-enum class Key { kEnter, kEscape, kTab, kBackspace, kSpace };
+enum class Key { kEnter, kEscape, kTab, kBackspace, kSpace, kDelete, kUp, kDown };
 
 // Clicks the control (a button's click, or a click into it that gives it the focus).
 bool Click(CWnd& dialog, int id);
@@ -23,6 +25,20 @@ bool Type(CWnd& dialog, int id, std::u16string_view text);
 bool Retype(CWnd& dialog, int id, std::u16string_view text);
 // Picks item `index` of a combo box from its list.
 bool Pick(CWnd& dialog, int id, int index);
+// Tree views, item by item. Each answers false when the control is no usable tree view or the
+// item is none of it or hidden inside a closed parent.
+// Clicks the item's text: the item is selected, then the tree tells of the click.
+bool ClickTreeItem(CWnd& dialog, int id, HTREEITEM item);
+// Clicks the item's check box (the tree tells of the click, then the box changes).
+bool ClickTreeCheckBox(CWnd& dialog, int id, HTREEITEM item);
+// Right-clicks the item. When that opens a popup menu, the entries it offers are written to
+// `offered` (texts without the "&" marks, an empty text for a separator) and the enabled one
+// whose text is `choice` is picked; without such an entry (or with an empty choice) the menu
+// is left with Escape. A named choice that was not picked answers false.
+bool RightClickTreeItem(CWnd& dialog, int id, HTREEITEM item, std::u16string_view choice = {},
+                        std::vector<std::u16string>* offered = nullptr);
+// Drags the item with the left button and lets it go over `onto`.
+bool DragTreeItem(CWnd& dialog, int id, HTREEITEM item, HTREEITEM onto);
 // Presses the key in the window that has the focus within `dialog`.
 void Press(CWnd& dialog, Key key);
 // The close button of the dialog's title bar.

@@ -32,6 +32,9 @@ public:
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetParent() const;
     DWORD GetStyle() const;
+    // Changes the window's styles; a control takes up the ones it can change while it exists
+    // (a tree view's TVS_CHECKBOXES). Answers whether the styles changed.
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
 
     void SetWindowText(const char16_t* text);
     void GetWindowText(std::u16string& text) const;
@@ -93,7 +96,11 @@ protected:
     // Every message to the window: the message map first, then the defaults below.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Offers a control's notification to the control first (OnChildNotify), then to the map.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A notification this window sent to its parent, reflected back: TRUE when the window's
+    // map handled it for good (ON_NOTIFY_REFLECT, or ON_NOTIFY_REFLECT_EX answering TRUE).
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
 

@@ -7,6 +7,7 @@
 #include <mfc/progress.h>
 #include <mfc/static.h>
 #include <mfc/styles.h>
+#include <mfc/treectrl.h>
 
 #include <QComboBox>
 #include <QFrame>
@@ -49,6 +50,9 @@ std::unique_ptr<CWnd> MakeControlObject(std::u16string_view className) {
     }
     if (SameClass(className, u"msctls_progress32")) {
         return std::make_unique<CProgressCtrl>();
+    }
+    if (SameClass(className, u"SysTreeView32")) {
+        return std::make_unique<CTreeCtrl>();
     }
     return std::make_unique<CWnd>();
 }

@@ -7,12 +7,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 
+#include <memory>
+
+#include "tree_impl.h"
 #include "window_impl.h"
 
 namespace lxmfc::user {
@@ -25,6 +31,69 @@ QWidget* Control(CWnd& dialog, int id) {
 
 bool Usable(QWidget* widget) {
     return widget && widget->isVisible() && widget->isEnabled();
+}
+
+bool TreePoints(CWnd& dialog, int id, HTREEITEM item, TreeItemPoints& points) {
+    HWND__* window = dialog.m_hWnd ? dialog.m_hWnd->FindChild(id) : nullptr;
+    return window && Usable(Control(dialog, id)) && FindTreeItemPoints(*window, item, points);
+}
+
+QString PlainMenuText(QString text) {
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// Answers the popup menu that opens while `act` runs.
+struct MenuAnswer {
+    QString choice;
+    std::vector<std::u16string>* offered = nullptr;
+    bool picked = false;
+};
+
+void WhileAnsweringPopupMenu(const std::shared_ptr<MenuAnswer>& answer,
+                             const std::function<void()>& act) {
+    QPointer<QTimer> timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer.data(), &QTimer::timeout, [timer, answer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            return;
+        }
+        timer->stop();
+        QAction* match = nullptr;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->isSeparator() ? QString() : PlainMenuText(action->text());
+            if (answer->offered) {
+                answer->offered->push_back(ToU16(text));
+            }
+            if (!match && !action->isSeparator() && action->isEnabled() &&
+                !answer->choice.isEmpty() && text == answer->choice) {
+                match = action;
+            }
+        }
+        if (match) {
+            menu->setActiveAction(match);
+            QTest::keyClick(menu, Qt::Key_Return);
+            answer->picked = true;
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    timer->start();
+    act();
+    delete timer.data();
+}
+
+void SendMouseMove(QWidget* widget, const QPoint& pos) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(widget->mapToGlobal(pos)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 }  // namespace
@@ -105,8 +174,71 @@ bool Pick(CWnd& dialog, int id, int index) {
     return true;
 }
 
+bool ClickTreeItem(CWnd& dialog, int id, HTREEITEM item) {
+    TreeItemPoints points;
+    if (!TreePoints(dialog, id, item, points)) {
+        return false;
+    }
+    QTest::mouseClick(points.viewport, Qt::LeftButton, {}, points.label);
+    return true;
+}
+
+bool ClickTreeCheckBox(CWnd& dialog, int id, HTREEITEM item) {
+    TreeItemPoints points;
+    if (!TreePoints(dialog, id, item, points) || points.checkBox.isNull()) {
+        return false;
+    }
+    QTest::mouseClick(points.viewport, Qt::LeftButton, {}, points.checkBox);
+    return true;
+}
+
+bool RightClickTreeItem(CWnd& dialog, int id, HTREEITEM item, std::u16string_view choice,
+                        std::vector<std::u16string>* offered) {
+    TreeItemPoints points;
+    if (!TreePoints(dialog, id, item, points)) {
+        return false;
+    }
+    auto answer = std::make_shared<MenuAnswer>();
+    answer->choice = ToQString(choice);
+    answer->offered = offered;
+    QWidget* viewport = points.viewport;
+    WhileAnsweringPopupMenu(
+        answer, [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, points.label); });
+    return choice.empty() || answer->picked;
+}
+
+bool DragTreeItem(CWnd& dialog, int id, HTREEITEM item, HTREEITEM onto) {
+    TreeItemPoints from;
+    TreeItemPoints to;
+    if (!TreePoints(dialog, id, item, from) || !TreePoints(dialog, id, onto, to)) {
+        return false;
+    }
+    QWidget* viewport = from.viewport;
+    const QPointer<QWidget> alive(viewport);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from.label);
+    // Past the drag distance first, then on over the target, in a few steps.
+    const int distance = QApplication::startDragDistance() + 2;
+    const QPoint start =
+        from.label + QPoint(0, to.label.y() >= from.label.y() ? distance : -distance);
+    for (const QPoint& pos : {start, (start + to.label) / 2, to.label}) {
+        if (!alive) {
+            return false;
+        }
+        SendMouseMove(viewport, pos);
+    }
+    if (!alive) {
+        return false;
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to.label);
+    return true;
+}
+
 void Press(CWnd& dialog, Key key) {
     QWidget* target = QApplication::focusWidget();
+    if (!target && dialog.m_hWnd && dialog.m_hWnd->IsAlive()) {
+        // A window that is not active (offscreen) keeps the focus it would give.
+        target = dialog.m_hWnd->widget->window()->focusWidget();
+    }
     if (!target || !dialog.m_hWnd || !dialog.m_hWnd->IsAlive() ||
         !dialog.m_hWnd->widget->isAncestorOf(target)) {
         target = dialog.m_hWnd && dialog.m_hWnd->IsAlive() ? dialog.m_hWnd->widget.data() : nullptr;
@@ -114,8 +246,9 @@ void Press(CWnd& dialog, Key key) {
     if (!target) {
         return;
     }
-    static constexpr Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,
-                                        Qt::Key_Backspace, Qt::Key_Space};
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Return,    Qt::Key_Escape, Qt::Key_Tab,
+                                        Qt::Key_Backspace, Qt::Key_Space,  Qt::Key_Delete,
+                                        Qt::Key_Up,        Qt::Key_Down};
     QTest::keyClick(target, kKeys[static_cast<int>(key)]);
 }
 

@@ -10,6 +10,8 @@
 #include <exception>
 #include <utility>
 
+#include <atomic>
+
 #include "controls.h"
 #include "font_impl.h"
 #include "window_impl.h"
@@ -23,6 +25,14 @@ QString ToQString(std::u16string_view text) {
 std::u16string ToU16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
                           static_cast<std::size_t>(text.size()));
+}
+
+namespace {
+std::atomic<DWORD> g_messagePos{0};
+}  // namespace
+
+void SetMessagePos(const QPoint& screen) {
+    g_messagePos = static_cast<DWORD>(MAKELPARAM(screen.x(), screen.y()));
 }
 
 std::shared_ptr<HWND__> SharedHandle(HWND hWnd) {
@@ -52,6 +62,10 @@ HWND__* HandleOfWidget(QWidget* widget) {
 
 using lxmfc::ToQString;
 using lxmfc::ToU16;
+
+DWORD GetMessagePos() {
+    return lxmfc::g_messagePos.load();
+}
 
 HWND__::HWND__() = default;
 
@@ -309,6 +323,21 @@ BOOL CWnd::DestroyWindow() {
         return FALSE;
     }
     m_window->Destroy();
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+    if (!m_hWnd) {
+        return FALSE;
+    }
+    const DWORD before = m_hWnd->style;
+    m_hWnd->style = (before & ~dwRemove) | dwAdd;
+    if (m_hWnd->style == before) {
+        return FALSE;
+    }
+    if (m_hWnd->IsAlive() && m_hWnd->control) {
+        m_hWnd->control->StyleChanged();
+    }
     return TRUE;
 }
 
@@ -646,10 +675,41 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (!header) {
         return FALSE;
     }
+    CWnd* control = FromHandle(header->hwndFrom);
+    if (control && control != this && control->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) {
+        return TRUE;
+    }
     return DispatchMapped(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom),
                           lxmfc::MessageArgs{WM_NOTIFY, wParam, lParam}, pResult)
                ? TRUE
                : FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message != WM_NOTIFY || !header) {
+        return FALSE;
+    }
+    // Reflected entries cover every id; ON_NOTIFY_REFLECT_EX marks its entries with nID 1.
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, header->code, 1);
+    if (!entry) {
+        return FALSE;
+    }
+    LRESULT result = 0;
+    const lxmfc::MessageArgs args{WM_REFLECT_BASE + WM_NOTIFY, reinterpret_cast<WPARAM>(&result),
+                                  lParam};
+    if (entry->nID == 1) {
+        const bool handled = entry->pfn(this, args) != 0;
+        if (pResult) {
+            *pResult = result;
+        }
+        return handled ? TRUE : FALSE;
+    }
+    const LRESULT answer = entry->pfn(this, args);
+    if (pResult) {
+        *pResult = answer;
+    }
+    return TRUE;
 }
 
 void CWnd::OnShowWindow(BOOL, UINT) {}

@@ -5,6 +5,7 @@
 #include <mfc/dialog_template.h>
 #include <mfc/window.h>
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -25,10 +26,15 @@ public:
     virtual ~ControlWidget() = default;
     virtual void SetWindowText(const QString& text) = 0;
     virtual QString WindowText() const = 0;
+    // The window's styles changed (ModifyStyle).
+    virtual void StyleChanged() {}
 };
 
 // The widget property that leads from a widget to its window handle.
 inline constexpr const char* kHandleProperty = "lxmfc.hwnd";
+
+// Where the mouse was at the last mouse message a control received (GetMessagePos).
+void SetMessagePos(const QPoint& screen);
 
 QString ToQString(std::u16string_view text);
 std::u16string ToU16(const QString& text);

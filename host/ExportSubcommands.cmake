@@ -2,10 +2,12 @@
 # product's objects only through the COM runtime and the registry.
 target_sources(lxexport PRIVATE
     src/CQ_DefinitionFile.cpp
+    src/CQ_ExportSession.cpp
     src/CQ_HostText.cpp
     src/CQ_ModuleRegistry.cpp
     src/CQ_ProgressSink.cpp
     src/ExportSubcommand.cpp
+    src/WizardSubcommand.cpp
     src/RegisterSubcommands.cpp)
 target_link_libraries(lxexport PRIVATE LxExportInterface LxProductInterfaces lxcom
     PkgConfig::LIBXML2 ${CMAKE_DL_LIBS})

@@ -61,6 +61,11 @@ bool CQ_DefinitionFile::b_Load(const std::string& path, std::string& error) {
     if (!b_ReadFile(path, text, error)) {
         return false;
     }
+    return b_LoadText(text, error, path);
+}
+
+bool CQ_DefinitionFile::b_LoadText(const std::string& text, std::string& error,
+                                   const std::string& path) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = path + ": too large for an export definition";
         return false;

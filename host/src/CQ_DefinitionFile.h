@@ -16,6 +16,9 @@ public:
 
     // False with `error` ("FILE:LINE: ...") when the file cannot be read or is not a definition.
     bool b_Load(const std::string& path, std::string& error);
+    // The same for a definition's text; `origin` names it in errors.
+    bool b_LoadText(const std::string& text, std::string& error,
+                    const std::string& origin = "the definition");
 
     // The text of the root's child `key`; empty when there is none.
     std::string co_GetValue(const char* key) const;

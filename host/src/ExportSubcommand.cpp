@@ -2,6 +2,7 @@
 // the export module's COM class, as the product's application does.
 
 #include "CQ_DefinitionFile.h"
+#include "CQ_ExportSession.h"
 #include "CQ_HostText.h"
 #include "CQ_InputFile.h"
 #include "CQ_ModuleRegistry.h"
@@ -10,7 +11,6 @@
 
 #include <lxcom/com.h>
 #include <lxexport/ILxExport.h>
-#include <lxproduct/ILxCommon.h>
 #include <lxproduct/ILxTermbase.h>
 
 #include <unistd.h>
@@ -49,10 +49,6 @@ struct Options {
     std::string description;
     bool quiet = false;
 };
-
-// The placeholders a definition uses for the host's languages.
-constexpr char kSourcePlaceholder[] = "Source";
-constexpr char kTargetPlaceholder[] = "Target";
 
 bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -110,22 +106,6 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
         return false;
     }
     return true;
-}
-
-// The last write time of a file, none when there is no file.
-std::optional<fs::file_time_type> o_WriteTime(const fs::path& path) {
-    std::error_code error;
-    if (path.empty() || !fs::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    const fs::file_time_type time = fs::last_write_time(path, error);
-    return error ? std::nullopt : std::optional(time);
-}
-
-// Whether the run wrote the file: it exists and is not left unchanged from before the run.
-bool b_WrittenByThisRun(const fs::path& path, const std::optional<fs::file_time_type>& before) {
-    const std::optional<fs::file_time_type> after = o_WriteTime(path);
-    return after && (!before || *after != *before);
 }
 
 // A device or a pipe (/dev/null, /dev/stdout) keeps no trace of a write, so for an export file
@@ -201,25 +181,6 @@ void v_WarnOfExportType(const CQ_DefinitionFile& definition) {
                  type.empty() ? "missing" : ("'" + type + "'").c_str());
 }
 
-// The locale of an index of the termbase, asked of the product's kernel object; empty when it
-// cannot be told.
-std::string co_IndexLocale(ILxTermbase* pTermbase, const _bstr_t& bstrName,
-                           const std::string& language) {
-    try {
-        LXC::ILxCommonPtr xoKernel;
-        if (FAILED(xoKernel.CreateInstance(lxcom::uuidof<LXC::LxCommon>()))) {
-            return {};
-        }
-        xoKernel->SetTermbase(pTermbase->GetTermbaseInfo(bstrName));
-        return lxcom::to_utf8(static_cast<const OLECHAR*>(
-            xoKernel->GetLocale(_bstr_t(lxcom::to_utf16(language).c_str()))));
-    } catch (const _com_error&) {
-        return {};
-    }
-}
-
-// The first Ctrl-C asks the run to stop (the log and the file's end are still written); a
-// second one ends the program at once.
 void v_OnInterrupt(int) {
     if (CQ_ProgressSink::s_bInterrupted.exchange(true)) {
         static constexpr char kLine[] = "\nlxexport: stopped at once\n";
@@ -277,34 +238,6 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
     return hr;
 }
 
-// The failure of the source and target check, telling which options the definition needs: a
-// definition that uses a language placeholder needs both languages given.
-int n_FailSourceTarget(const CQ_DefinitionFile& definition, const Options& options) {
-    std::vector<std::string> used;
-    for (const char* placeholder : {kSourcePlaceholder, kTargetPlaceholder}) {
-        if (definition.b_NeedsLanguage(placeholder)) {
-            used.push_back(placeholder);
-        }
-    }
-    std::vector<std::string> missing;
-    if (options.sourceLang.empty())
-        missing.push_back("--source LANG[=LOCALE]");
-    if (options.targetLang.empty())
-        missing.push_back("--target LANG[=LOCALE]");
-    auto join = [](const std::vector<std::string>& parts) {
-        std::string text;
-        for (const std::string& part : parts) {
-            text += (text.empty() ? "" : " and ") + part;
-        }
-        return text;
-    };
-    std::string message = used.empty() ? std::string("the definition uses a language placeholder")
-                                       : "the definition uses the " + join(used) +
-                                             " language placeholder" + (used.size() > 1 ? "s" : "");
-    message += ", so both languages must be given: give " + join(missing);
-    return n_Fail(message + " (" + host_text::co_HResult(LXEXPORT_E_SOURCETARGET) + ")");
-}
-
 int n_RunExport(const std::vector<std::string>& arguments) {
     Options options;
     std::string error;
@@ -322,7 +255,6 @@ int n_RunExport(const std::vector<std::string>& arguments) {
             return g_nExitUsage;
         }
     }
-    std::error_code fsError;
     for (const auto& [path, kind] :
          {std::pair{&options.termbase, "termbase"}, std::pair{&options.definition, "definition"}}) {
         if (const std::string why = host_files::co_WhyNotReadable(*path, kind); !why.empty()) {
@@ -350,29 +282,21 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail(error);
     }
 
-    ILxTermbaseFilePtr xoFile;
-    HRESULT hr = xoFile.CreateInstance(lxcom::uuidof<LxTermbase>());
-    if (FAILED(hr)) {
-        return n_Fail("cannot create the termbase object: " + host_text::co_HResult(hr));
-    }
+    ILxTermbasePtr xoTermbase;
     _bstr_t bstrTermbaseName;
-    try {
-        xoFile->Open(host_text::bstr_FromUtf8(options.termbase));
-        bstrTermbaseName = xoFile->GetName();
-    } catch (const _com_error& e) {
-        return n_Fail(options.termbase + ": not a termbase: " + host_text::co_ComError(e));
-    }
-    ILxTermbasePtr xoTermbase(xoFile);
-    if (!xoTermbase) {
-        return n_Fail(options.termbase + ": the termbase object offers no termbase interface");
+    if (!host_session::b_OpenTermbase(options.termbase, xoTermbase, bstrTermbaseName, error)) {
+        return n_Fail(error);
     }
     if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
-        options.sourceLocale = co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
+        options.sourceLocale =
+            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
     }
     if (!options.targetLang.empty() && options.targetLocale.empty()) {
-        options.targetLocale = co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
+        options.targetLocale =
+            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
     }
 
+    HRESULT hr = S_OK;
     CLSID clsid{};
     if (FAILED(hr = CLSIDFromProgID(kLxExportProgId, &clsid))) {
         return n_Fail("the export module is not registered (" + host_text::co_HResult(hr) +
@@ -390,21 +314,20 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     xoSink.Attach(pSink);
     pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
 
-    const fs::path output = fs::absolute(definition.co_GetValue("Output"), fsError);
-    const std::string log = definition.co_GetValue("Log");
-    const fs::path logPath = log.empty() ? fs::path() : fs::absolute(log, fsError);
     // Files left by an earlier run must not pass for this run's.
-    const std::optional<fs::file_time_type> outputBefore = o_WriteTime(output);
-    const std::optional<fs::file_time_type> logBefore = o_WriteTime(logPath);
+    const host_session::RunFiles files = host_session::co_RunFilesBefore(
+        definition.co_GetValue("Output"), definition.co_GetValue("Log"));
+    const fs::path& output = files.output;
 
     std::string droppedEntries;
     hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink,
                    droppedEntries);
     if (hr == LXEXPORT_E_SOURCETARGET) {
-        return n_FailSourceTarget(definition, options);
+        return n_Fail(host_session::co_SourceTargetFailure(&definition, options.sourceLang,
+                                                           options.targetLang));
     }
     if (FAILED(hr)) {
-        if (b_WrittenByThisRun(output, outputBefore)) {
+        if (host_session::b_WrittenByThisRun(output, files.outputBefore)) {
             // The export file is complete and in place; what failed is the log.
             if (!options.quiet) {
                 std::printf("export file: %s\n", output.c_str());
@@ -414,7 +337,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail("export failed: " + host_text::co_HResult(hr));
     }
 
-    if (!b_WrittenByThisRun(output, outputBefore)) {
+    if (!host_session::b_WrittenByThisRun(output, files.outputBefore)) {
         if (xoTermbase->GetEntryCount(bstrTermbaseName) == 0) {
             return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
         }
@@ -424,22 +347,8 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     }
     const bool bInterrupted = CQ_ProgressSink::s_bInterrupted.load();
     if (!options.quiet) {
-        std::printf("export file: %s\n", output.c_str());
-        std::optional<long> exported;
-        if (b_WrittenByThisRun(logPath, logBefore)) {
-            std::printf("log file: %s\n", logPath.c_str());
-            exported = host_text::on_ExportedEntries(logPath.string());
-        } else if (!log.empty()) {
-            // The run goes on without a log it cannot create.
-            std::printf("log file: none (%s could not be created)\n", logPath.c_str());
-        }
-        const fs::path media = output.parent_path() / ("media_" + output.stem().string());
-        if (fs::is_directory(media, fsError)) {
-            std::printf("media folder: %s\n", media.c_str());
-        }
-        if (exported) {
-            std::printf("entries exported: %ld\n", *exported);
-        }
+        host_session::v_PrintRunFiles(output, files.log,
+                                      host_session::b_WrittenByThisRun(files.log, files.logBefore));
         if (bInterrupted) {
             std::printf("export cancelled\n");
         }

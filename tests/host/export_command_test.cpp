@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -536,6 +537,36 @@ TEST_F(ExportCommandTest, CtrlCStopsARunawayStylesheetAndASecondOneEndsAtOnce) {
         } else {
             EXPECT_NE(Read(m_folder / "err.txt").find("stopped at once"), std::string::npos);
         }
+    }
+}
+
+TEST_F(ExportCommandTest, WizardWithoutADisplaySaysSoInOneLineAndSavesNothing) {
+    ImportSample();
+    m_runAs = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    const Result result = Run("wizard --termbase sample.lxtb --save new.xml");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("lxexport wizard: the wizard needs a display"))
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_FALSE(fs::exists(m_folder / "new.xml"));
+}
+
+TEST_F(ExportCommandTest, WizardArgumentsThatCannotWorkAreRefusedBeforeAnyWindow) {
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"wizard --save d.xml", "--termbase is required"},
+        {"wizard --termbase tb.lxtb", "give --save FILE (or --definition)"},
+        {"wizard --termbase tb.lxtb --save d.xml --process all",
+         "--process is perform, no-process or only-process, not 'all'"},
+        {"wizard --termbase tb.lxtb --save d.xml --output x", "unknown argument '--output'"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     }
 }
 

@@ -357,16 +357,20 @@ TEST_F(PageFlowTest, FinishPageCaptionsNextAndHidesCancelUntilBack) {
               IDOK);
 }
 
-TEST_F(PageFlowTest, HelpNamesThePagesTopic) {
+TEST_F(PageFlowTest, HelpTellsWhatThePageShownAsksFor) {
     lxmfc::ScopedMessageBoxScript boxes;
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
     Run(*wizard, [&] {
+        Click(wizard.get(), CQ_BaseWizard::snc_HelpButton);
+        Next(*wizard);
         Click(wizard.get(), CQ_BaseWizard::snc_HelpButton);
         m_ended = true;
         wizard->v_CancelDialog();
     });
-    ASSERT_EQ(boxes.ShownCount(), 1u);
-    EXPECT_NE(boxes.Shown()[0].text.find(LXExportWizard_Welcome.qcuz_Get()), std::u16string::npos);
+    ASSERT_EQ(boxes.ShownCount(), 2u);
+    EXPECT_NE(boxes.Shown()[0].text.find(u"Keep \"Save the export definition\" ticked"),
+              std::u16string::npos);
+    EXPECT_NE(boxes.Shown()[1].text.find(u"Give the definition a name"), std::u16string::npos);
     EXPECT_EQ(CQ_UString(LXExportWizard_PartialCustomExportFieldSelection),
               u"LXExportWizard_PartialCustomExportFieldSelection");
 }

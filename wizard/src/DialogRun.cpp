@@ -6,6 +6,7 @@
 #include <mfc/application.h>
 #include <mfc/cursor.h>
 #include <mfc/font.h>
+#include <mfc/messagebox.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
 #include <uilanguage/CQ_UILanguageSwitch.h>
@@ -84,6 +85,15 @@ BOOL CQ_ExportWizard::OnInitDialog() {
             break;
     }
     return TRUE;
+}
+
+void CQ_ExportWizard::vv_ShowHelp(const CQ_UString& coTopic) {
+    const std::u16string text = lxmfc::LoadResourceString(IDS_HELP_FIRST + i_GetCurrentPage());
+    if (text.empty()) {
+        CQ_BaseWizard::vv_ShowHelp(coTopic);  // a module without help texts names the topic
+        return;
+    }
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CQ_ExportWizard::v_CancelDialog() {

@@ -45,6 +45,8 @@ inline constexpr UINT IDS_ORDER_XSL_UNUSABLE = 603;  // the library's reason
 inline constexpr UINT IDS_TEXT_XSL_UNUSABLE = 604;   // the library's reason
 inline constexpr UINT IDS_ENTRIES_DROPPED = 605;     // count, first entry, its error
 inline constexpr UINT IDS_ENTRY_NOT_PARSED = 606;    // the parser's reason
+// What the Help button tells of page n: IDS_HELP_FIRST + n
+inline constexpr UINT IDS_HELP_FIRST = 650;
 
 // Export log
 inline constexpr UINT IDS_LOG_GENERAL_INFO = 553;

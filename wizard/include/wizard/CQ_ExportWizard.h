@@ -94,6 +94,11 @@ public:
     const CQ_UString& rco_GetTargetLang() const { return m_targetLang; }
     const CQ_UString& rco_GetTargetLocale() const { return m_targetLocale; }
 
+protected:
+    // Help tells what the page shown asks for and how to go on, in a message box; a language
+    // module without that text falls back to naming the topic.
+    void vv_ShowHelp(const CQ_UString& coTopic) override;
+
 private:
     // The page handler with fresh definition data and the engine object on it, before the data
     // is filled from the definition text.

@@ -1,0 +1,125 @@
+#include "CQ_ExportSession.h"
+
+#include "CQ_DefinitionFile.h"
+#include "CQ_HostText.h"
+
+#include <lxexport/ILxExport.h>
+#include <lxproduct/ILxCommon.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace host_session {
+
+namespace fs = std::filesystem;
+
+bool b_OpenTermbase(const std::string& path, ILxTermbasePtr& xoTermbase, _bstr_t& bstrName,
+                    std::string& error) {
+    ILxTermbaseFilePtr xoFile;
+    const HRESULT hr = xoFile.CreateInstance(lxcom::uuidof<LxTermbase>());
+    if (FAILED(hr)) {
+        error = "cannot create the termbase object: " + host_text::co_HResult(hr);
+        return false;
+    }
+    try {
+        xoFile->Open(host_text::bstr_FromUtf8(path));
+        bstrName = xoFile->GetName();
+    } catch (const _com_error& e) {
+        error = path + ": not a termbase: " + host_text::co_ComError(e);
+        return false;
+    }
+    xoTermbase = xoFile;
+    if (!xoTermbase) {
+        error = path + ": the termbase object offers no termbase interface";
+        return false;
+    }
+    return true;
+}
+
+std::string co_IndexLocale(ILxTermbase* pTermbase, const _bstr_t& bstrName,
+                           const std::string& language) {
+    try {
+        LXC::ILxCommonPtr xoKernel;
+        if (FAILED(xoKernel.CreateInstance(lxcom::uuidof<LXC::LxCommon>()))) {
+            return {};
+        }
+        xoKernel->SetTermbase(pTermbase->GetTermbaseInfo(bstrName));
+        return lxcom::to_utf8(static_cast<const OLECHAR*>(
+            xoKernel->GetLocale(_bstr_t(lxcom::to_utf16(language).c_str()))));
+    } catch (const _com_error&) {
+        return {};
+    }
+}
+
+std::string co_SourceTargetFailure(const CQ_DefinitionFile* definition,
+                                   const std::string& sourceLang, const std::string& targetLang) {
+    std::vector<std::string> used;
+    for (const char* placeholder : {"Source", "Target"}) {
+        if (definition && definition->b_NeedsLanguage(placeholder)) {
+            used.push_back(placeholder);
+        }
+    }
+    std::vector<std::string> missing;
+    if (sourceLang.empty())
+        missing.push_back("--source LANG[=LOCALE]");
+    if (targetLang.empty())
+        missing.push_back("--target LANG[=LOCALE]");
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts) {
+            text += (text.empty() ? "" : " and ") + part;
+        }
+        return text;
+    };
+    std::string message = used.empty() ? std::string("the definition uses a language placeholder")
+                                       : "the definition uses the " + join(used) +
+                                             " language placeholder" + (used.size() > 1 ? "s" : "");
+    message += ", so both languages must be given: give " + join(missing);
+    return message + " (" + host_text::co_HResult(LXEXPORT_E_SOURCETARGET) + ")";
+}
+
+std::optional<fs::file_time_type> o_WriteTime(const fs::path& path) {
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const fs::file_time_type time = fs::last_write_time(path, error);
+    return error ? std::nullopt : std::optional(time);
+}
+
+bool b_WrittenByThisRun(const fs::path& path, const std::optional<fs::file_time_type>& before) {
+    const std::optional<fs::file_time_type> after = o_WriteTime(path);
+    return after && (!before || *after != *before);
+}
+
+RunFiles co_RunFilesBefore(const std::string& output, const std::string& log) {
+    std::error_code error;
+    RunFiles files;
+    files.output = output.empty() ? fs::path() : fs::absolute(output, error);
+    files.log = log.empty() ? fs::path() : fs::absolute(log, error);
+    files.outputBefore = o_WriteTime(files.output);
+    files.logBefore = o_WriteTime(files.log);
+    return files;
+}
+
+void v_PrintRunFiles(const fs::path& output, const fs::path& log, bool bLogWritten) {
+    std::printf("export file: %s\n", output.c_str());
+    std::optional<long> exported;
+    if (bLogWritten) {
+        std::printf("log file: %s\n", log.c_str());
+        exported = host_text::on_ExportedEntries(log.string());
+    } else if (!log.empty()) {
+        // The run goes on without a log it cannot create.
+        std::printf("log file: none (%s could not be created)\n", log.c_str());
+    }
+    std::error_code error;
+    const fs::path media = output.parent_path() / ("media_" + output.stem().string());
+    if (fs::is_directory(media, error)) {
+        std::printf("media folder: %s\n", media.c_str());
+    }
+    if (exported) {
+        std::printf("entries exported: %ld\n", *exported);
+    }
+}
+
+}  // namespace host_session

@@ -1,0 +1,52 @@
+#pragma once
+// What the export and wizard subcommands share: the termbase opened through the product's
+// object, the locale of a language's index, the failure of the source and target check told
+// as the options it needs, and the files a run wrote, reported to the user.
+
+#include <lxcom/com.h>
+#include <lxproduct/ILxTermbase.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class CQ_DefinitionFile;
+
+namespace host_session {
+
+// Opens the termbase file through the product's termbase object. False with `error` set
+// ("PATH: not a termbase: ...") when it cannot be opened.
+bool b_OpenTermbase(const std::string& path, ILxTermbasePtr& xoTermbase, _bstr_t& bstrName,
+                    std::string& error);
+
+// The locale of an index of the termbase, asked of the product's kernel object; empty when it
+// cannot be told.
+std::string co_IndexLocale(ILxTermbase* pTermbase, const _bstr_t& bstrName,
+                           const std::string& language);
+
+// Why the source and target check failed, naming the options to give: a definition that uses
+// a language placeholder needs both languages. `definition` may be null (a new definition).
+std::string co_SourceTargetFailure(const CQ_DefinitionFile* definition,
+                                   const std::string& sourceLang, const std::string& targetLang);
+
+// The last write time of a file; none when there is no file.
+std::optional<std::filesystem::file_time_type> o_WriteTime(const std::filesystem::path& path);
+// Whether a run wrote the file: it exists and is not left unchanged from before the run.
+bool b_WrittenByThisRun(const std::filesystem::path& path,
+                        const std::optional<std::filesystem::file_time_type>& before);
+
+// The files of a run, as the user reads them: the export file, the log (or why there is none),
+// the media folder and the count of exported entries.
+struct RunFiles {
+    std::filesystem::path output;
+    std::filesystem::path log;  // empty: the definition names none
+    std::optional<std::filesystem::file_time_type> outputBefore;
+    std::optional<std::filesystem::file_time_type> logBefore;
+};
+RunFiles co_RunFilesBefore(const std::string& output, const std::string& log);
+// Prints the export file and what else the run wrote: the log when bLogWritten (else why there
+// is none), the media folder and the count of exported entries.
+void v_PrintRunFiles(const std::filesystem::path& output, const std::filesystem::path& log,
+                     bool bLogWritten);
+
+}  // namespace host_session

@@ -1,0 +1,358 @@
+// lxexport wizard: shows the export wizard in a window through the export module's COM class,
+// as the product's application does, and saves the definition the user finished.
+
+#include "CQ_DefinitionFile.h"
+#include "CQ_ExportSession.h"
+#include "CQ_HostText.h"
+#include "CQ_InputFile.h"
+#include "CQ_ModuleRegistry.h"
+#include "CQ_Subcommand.h"
+
+#include <lxcom/com.h>
+#include <lxexport/ILxExport.h>
+#include <lxproduct/ILxTermbase.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kUsage[] =
+    "usage: lxexport wizard --termbase TERMBASE [--definition DEFINITION.xml]\n"
+    "                       [--process perform|no-process|only-process]\n"
+    "                       [--source LANG[=LOCALE]] [--target LANG[=LOCALE]]\n"
+    "                       [--name NAME] [--description TEXT] [--save FILE]\n"
+    "\n"
+    "Shows the export wizard in a window. It starts from the definition file (a new\n"
+    "definition when it is not given or does not exist yet) and, once Finish is pressed with\n"
+    "\"Save export definition\" ticked, writes the definition to --save (by default the\n"
+    "definition file). --process chooses the wizard's pages: perform (the default) edits the\n"
+    "definition and runs the export, no-process only edits it, only-process shows the export\n"
+    "settings and runs the export. --source and --target give the languages that the\n"
+    "definition's Source and Target placeholders stand for (the locale defaults to the\n"
+    "termbase's index locale). --name and --description fill the name page (the name\n"
+    "defaults to the definition file's name). The wizard needs a display.\n";
+
+struct Options {
+    std::string termbase;
+    std::string definition;
+    std::string save;
+    et_Processing processing = ec_PerformProcess;
+    std::string sourceLang, sourceLocale, targetLang, targetLocale;
+    std::optional<std::string> name;
+    std::string description;
+};
+
+bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    static const char* const kValued[] = {"--termbase", "--definition", "--process",     "--source",
+                                          "--target",   "--name",       "--description", "--save"};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
+            error = "unknown argument '" + argument + "'";
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        }
+        auto language = [&](std::string& lang, std::string& locale) {
+            const std::size_t equals = value->find('=');
+            lang = value->substr(0, equals);
+            locale = equals == std::string::npos ? "" : value->substr(equals + 1);
+        };
+        if (name == "--termbase") {
+            options.termbase = *value;
+        } else if (name == "--definition") {
+            options.definition = *value;
+        } else if (name == "--save") {
+            options.save = *value;
+        } else if (name == "--process") {
+            if (*value == "perform") {
+                options.processing = ec_PerformProcess;
+            } else if (*value == "no-process") {
+                options.processing = ec_NoPerformProcess;
+            } else if (*value == "only-process") {
+                options.processing = ec_OnlyPerformProcess;
+            } else {
+                error = "--process is perform, no-process or only-process, not '" + *value + "'";
+                return false;
+            }
+        } else if (name == "--source") {
+            language(options.sourceLang, options.sourceLocale);
+        } else if (name == "--target") {
+            language(options.targetLang, options.targetLocale);
+        } else if (name == "--name") {
+            options.name = *value;
+        } else {
+            options.description = *value;
+        }
+    }
+    if (options.termbase.empty()) {
+        error = "--termbase is required";
+        return false;
+    }
+    if (options.save.empty()) {
+        options.save = options.definition;
+    }
+    if (options.save.empty()) {
+        error = "the wizard's definition needs a file: give --save FILE (or --definition)";
+        return false;
+    }
+    return true;
+}
+
+int n_Fail(const std::string& message) {
+    std::fprintf(stderr, "lxexport wizard: %s\n", message.c_str());
+    return g_nExitFailure;
+}
+
+std::string co_Bstr(BSTR text) {
+    const std::string value =
+        lxcom::to_utf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
+    SysFreeString(text);
+    return value;
+}
+
+// Writes the definition under a temporary name in the file's own folder and renames it into
+// place, so a failure never leaves half a definition. Empty, or why it failed.
+std::string co_SaveDefinition(const fs::path& path, const std::string& definition) {
+    std::string text = definition;
+    // The module's text is UTF-16 in memory; the file is UTF-8 and says so.
+    if (text.starts_with("<?xml")) {
+        text.erase(0, text.find("?>") + 2);
+        text.erase(0, text.find_first_not_of("\r\n"));
+    }
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text;
+    if (!text.ends_with('\n')) {
+        text += '\n';
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return folder.string() + ": cannot write there: " + std::strerror(errno);
+    }
+    const auto fail = [&](const char* what) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return path.string() + ": " + what + ": " + reason;
+    };
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail("cannot be written");
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // A definition that replaces another keeps its permissions; a new one gets the usual ones.
+    struct stat existing = {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::fsync(fd) != 0) {
+        return fail("cannot be written");
+    }
+    if (::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        return path.string() + ": cannot be written: " + std::strerror(errno);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return path.string() + ": cannot be replaced: " + reason;
+    }
+    return {};
+}
+
+// A comment after the definition's root element: the wizard writes a definition without it,
+// so its absence tells that the wizard was finished and the text copied back.
+constexpr char kHandedOverMark[] = "<!-- handed to the export wizard by lxexport -->";
+
+// ShowWizard's answer in a process that cannot show windows.
+constexpr HRESULT kNoWindows = static_cast<HRESULT>(0x80070032u);
+
+int n_RunWizard(const std::vector<std::string>& arguments) {
+    Options options;
+    std::string error;
+    if (!b_Parse(arguments, options, error)) {
+        std::fprintf(stderr, "lxexport wizard: %s\n%s", error.c_str(), kUsage);
+        return g_nExitUsage;
+    }
+    if (const std::string why = host_files::co_WhyNotReadable(options.termbase, "termbase");
+        !why.empty()) {
+        return n_Fail(options.termbase + ": " + why);
+    }
+    // A definition file that does not exist yet is where the new definition goes.
+    std::error_code fsError;
+    std::optional<CQ_DefinitionFile> definition;
+    if (!options.definition.empty() && fs::exists(options.definition, fsError)) {
+        if (const std::string why = host_files::co_WhyNotReadable(options.definition, "definition");
+            !why.empty()) {
+            return n_Fail(options.definition + ": " + why);
+        }
+        definition.emplace();
+        if (!definition->b_Load(options.definition, error)) {
+            return n_Fail(error);
+        }
+    }
+    if (!options.name) {
+        options.name =
+            options.definition.empty() ? "" : fs::path(options.definition).stem().string();
+    }
+    const fs::path savePath = fs::absolute(options.save, fsError);
+    if (fs::is_directory(savePath, fsError)) {
+        return n_Fail(savePath.string() + ": a folder, not a definition file");
+    }
+
+    CoInitialize(nullptr);
+    struct ComScope {
+        ~ComScope() { CoUninitialize(); }
+    } comScope;
+    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error)) {
+        return n_Fail(error);
+    }
+    ILxTermbasePtr xoTermbase;
+    _bstr_t bstrTermbaseName;
+    if (!host_session::b_OpenTermbase(options.termbase, xoTermbase, bstrTermbaseName, error)) {
+        return n_Fail(error);
+    }
+    if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
+        options.sourceLocale =
+            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
+    }
+    if (!options.targetLang.empty() && options.targetLocale.empty()) {
+        options.targetLocale =
+            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
+    }
+
+    HRESULT hr = S_OK;
+    CLSID clsid{};
+    if (FAILED(hr = CLSIDFromProgID(kLxExportProgId, &clsid))) {
+        return n_Fail("the export module is not registered (" + host_text::co_HResult(hr) +
+                      "); run lxexport register");
+    }
+    ILxExportPtr xoExport;
+    if (FAILED(hr = xoExport.CreateInstance(clsid))) {
+        return n_Fail("cannot create the export object: " + host_text::co_HResult(hr));
+    }
+    auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
+    const std::string handedOver =
+        definition ? definition->co_GetText() + "\n" + kHandedOverMark : std::string();
+    hr = xoExport->InitConnection(xoTermbase, bstrTermbaseName.GetBSTR(), options.processing);
+    if (SUCCEEDED(hr))
+        hr = xoExport->InitObject(bstr(handedOver).GetBSTR());
+    if (SUCCEEDED(hr))
+        hr = xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
+    if (SUCCEEDED(hr))
+        hr = xoExport->SetDescription(bstr(options.description).GetBSTR());
+    if (SUCCEEDED(hr)) {
+        hr = xoExport->SetSourceTarget(
+            bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
+            bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
+    }
+    if (FAILED(hr)) {
+        return n_Fail(host_text::co_HResult(hr));
+    }
+
+    // Files written from now on are this run's.
+    const fs::file_time_type start = fs::file_time_type::clock::now();
+    SetErrorInfo(0, nullptr);
+    hr = xoExport->ShowWizard();
+    if (hr == LXEXPORT_E_SOURCETARGET) {
+        return n_Fail(host_session::co_SourceTargetFailure(definition ? &*definition : nullptr,
+                                                           options.sourceLang, options.targetLang));
+    }
+    if (hr == kNoWindows) {
+        SetErrorInfo(0, nullptr);
+        return n_Fail(
+            "the wizard needs a display and none is available (is DISPLAY set?); "
+            "lxexport export runs a definition without the wizard");
+    }
+    if (FAILED(hr)) {
+        return n_Fail(host_text::co_HResult(hr));
+    }
+
+    BSTR text = nullptr;
+    xoExport->GetObject(&text);
+    const std::string result = co_Bstr(text);
+    xoExport->GetDefinitionName(&text);
+    const std::string name = co_Bstr(text);
+    const bool bFinished = result != handedOver;
+
+    // An export that ran reports its files as lxexport export does. The finished wizard's
+    // definition names them; a cancelled one's are those handed in.
+    CQ_DefinitionFile finished;
+    const CQ_DefinitionFile* named = definition ? &*definition : nullptr;
+    if (bFinished && finished.b_LoadText(result, error)) {
+        named = &finished;
+    }
+    const auto written = [&](const fs::path& path) {
+        const std::optional<fs::file_time_type> time = host_session::o_WriteTime(path);
+        return time && *time >= start;
+    };
+    fs::path output;
+    fs::path log;
+    if (named) {
+        output = fs::absolute(named->co_GetValue("Output"), fsError);
+        const std::string logName = named->co_GetValue("Log");
+        log = logName.empty() ? fs::path() : fs::absolute(logName, fsError);
+    }
+    const bool bExported = !output.empty() && written(output);
+
+    int nStatus = g_nExitSuccess;
+    if (hr == S_OK) {
+        if (const std::string why = co_SaveDefinition(savePath, result); !why.empty()) {
+            nStatus = n_Fail("the definition was not saved: " + why);
+        } else {
+            std::printf("definition saved: %s\n", name.c_str());
+            std::printf("definition file: %s\n", savePath.c_str());
+        }
+    } else if (bFinished) {
+        std::printf("nothing saved: \"Save export definition\" was cleared on the welcome page\n");
+    } else {
+        std::printf("nothing saved: the wizard was cancelled\n");
+    }
+    if (bExported) {
+        host_session::v_PrintRunFiles(output, log, written(log));
+    }
+    return nStatus;
+}
+
+const CQ_SubcommandRegistration g_wizard({"wizard",
+                                          "--termbase TERMBASE [--definition DEFINITION.xml] "
+                                          "[--process perform|no-process|only-process] "
+                                          "[--source LANG[=LOCALE]] [--target LANG[=LOCALE]] "
+                                          "[--name NAME] [--description TEXT] [--save FILE]",
+                                          "edit a definition in the export wizard and run it",
+                                          kUsage, &n_RunWizard});
+
+}  // namespace

@@ -1,0 +1,351 @@
+// Whole wizard runs through ShowWizard, as a host shows the wizard: a scripted user walks the
+// pages on Qt's offscreen platform against termbases made in the test, while the engine's
+// workers hand their messages to the process page. The export a wizard run writes is the one
+// lxexport export writes with the definition the wizard saved.
+
+#include <basis/CQ_Forum.h>
+#include <component/CLxExport.h>
+#include <definition/CQ_ExportData.h>
+#include <engine/CQ_Kernel.h>
+#include <gtest/gtest.h>
+#include <lxcom/com.h>
+#include <lxwizard/CQ_PageHandler.h>
+#include <mfc/application.h>
+#include <mfc/messagebox_script.h>
+#include <mfc/user_script.h>
+#include <resources/resource.h>
+#include <wizard/CQ_ExportWizard.h>
+#include <wizard/CQ_WizardProcess.h>
+#include <wizard/WizardPages.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script_run_support.h"
+
+namespace {
+
+using namespace component_test;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A log with its times replaced, so two runs compare.
+std::string WithoutTimes(std::string log) {
+    static constexpr std::string_view kPattern = "00/00/0000 00:00:00";
+    for (std::size_t at = 0; at + kPattern.size() <= log.size(); ++at) {
+        bool matches = true;
+        for (std::size_t i = 0; i < kPattern.size() && matches; ++i) {
+            const auto c = static_cast<unsigned char>(log[at + i]);
+            matches = kPattern[i] == '0' ? std::isdigit(c) != 0 : log[at + i] == kPattern[i];
+        }
+        if (matches) {
+            log.replace(at, kPattern.size(), "DD/MM/YYYY hh:mm:ss");
+        }
+    }
+    return log;
+}
+
+// Blocks the engine's worker at the n-th progress message until released, so that the user
+// can act while the run is surely under way.
+class ProgressGate : public CQ_Forum {
+public:
+    explicit ProgressGate(int nStopAt) : m_nStopAt(nStopAt) {}
+    ~ProgressGate() override {
+        v_Release();
+        v_Detach();
+    }
+    void vv_Listen(CQ_Forum*, unsigned int uMessage, va_list) override {
+        if (uMessage != CQ_Kernel::ec_MsgProgress) {
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        if (++m_nSeen == m_nStopAt) {
+            m_bWaiting = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_bReleased; });
+        }
+    }
+    bool b_WorkerWaiting() {
+        std::lock_guard lock(m_mutex);
+        return m_bWaiting;
+    }
+    void v_Release() {
+        std::lock_guard lock(m_mutex);
+        m_bReleased = true;
+        m_changed.notify_all();
+    }
+
+private:
+    const int m_nStopAt;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_nSeen = 0;
+    bool m_bWaiting = false;
+    bool m_bReleased = false;
+};
+
+class WizardRunTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        std::string why;
+        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&why)) << why;
+    }
+
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("lxexport_wizard_" + std::to_string(::getpid()) + "_" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        setenv("LX_REGISTRY", (m_folder / "registry.xml").c_str(), 1);
+        v_RegisterProduct();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        lxcom::Object<CLxExport>* pObject = nullptr;
+        ASSERT_EQ(lxcom::Object<CLxExport>::create_instance(&pObject), S_OK);
+        m_export.Attach(static_cast<ILxExport*>(pObject));
+    }
+    void TearDown() override {
+        m_export = nullptr;
+        m_termbase = nullptr;
+        CoUninitialize();
+        unsetenv("LX_REGISTRY");
+        fs::remove_all(m_folder);
+    }
+
+    void MakeTermbase(int entries) {
+        m_termbasePath = co_MakeTermbase(m_folder, entries);
+        m_termbase = xo_OpenTermbase(m_termbasePath, m_termbaseName);
+    }
+
+    // Shows the wizard through ShowWizard with `user` acting once the first page shows.
+    HRESULT ShowWizard(LONG nProcessing, const _bstr_t& definition,
+                       const std::function<void(CQ_ExportWizard&)>& user) {
+        EXPECT_EQ(m_export->InitConnection(m_termbase, m_termbaseName,
+                                           static_cast<et_Processing>(nProcessing)),
+                  S_OK);
+        EXPECT_EQ(m_export->InitObject(definition), S_OK);
+        lxmfc::PostToWindowThread([&] {
+            CQ_ExportWizard* pWizard = nullptr;
+            const bool shown = lxmfc::user::WaitUntil([&] {
+                pWizard = dynamic_cast<CQ_ExportWizard*>(AfxGetMainWnd());
+                return pWizard && pWizard->i_GetCurrentPage() >= 0;
+            });
+            ASSERT_TRUE(shown) << "the wizard did not show";
+            user(*pWizard);
+            if (!Ended(*pWizard)) {
+                ADD_FAILURE() << "the wizard is still open";
+                pWizard->v_CancelDialog();
+            }
+        });
+        return m_export->ShowWizard();
+    }
+
+    // The wizard has ended (its loop returns once the user's script does).
+    static bool Ended(CQ_ExportWizard& wizard) { return wizard.IsWindowVisible() == FALSE; }
+    static void Next(CQ_ExportWizard& wizard) {
+        lxmfc::user::Click(wizard, CQ_BaseWizard::snc_NextButton);
+    }
+    static bool NextEnabled(CQ_ExportWizard& wizard) {
+        return wizard.GetDlgItem(CQ_BaseWizard::snc_NextButton)->IsWindowEnabled() != FALSE;
+    }
+    static void WaitForRunEnd(CQ_ExportWizard& wizard) {
+        EXPECT_TRUE(lxmfc::user::WaitUntil([&] { return NextEnabled(wizard); }, 60s))
+            << "the run did not finish";
+    }
+
+    // Walks the wizard with Next to its end: a name on the name page, the export and log files
+    // on the settings page, the defaults elsewhere. Answers the pages shown.
+    std::vector<int> WalkToTheEnd(CQ_ExportWizard& wizard) {
+        std::vector<int> shown;
+        while (!Ended(wizard) && shown.size() < 12) {
+            const int nPage = wizard.i_GetCurrentPage();
+            shown.push_back(nPage);
+            CWnd* pPage = wizard.p_GetPage(nPage);
+            if (nPage == ec_PageDefinitionName) {
+                lxmfc::user::Retype(*pPage, IDC_NAME_EDIT, u"Wizard glossary");
+                lxmfc::user::Retype(*pPage, IDC_NAME_DESCRIPTION_EDIT, u"Every entry");
+            } else if (nPage == ec_PageExportSettings) {
+                lxmfc::user::Retype(*pPage, IDC_OUTPUT_FILE, Utf16(Output()));
+                lxmfc::user::Retype(*pPage, IDC_OUTPUT_LOG_FILE, Utf16(Log()));
+            } else if (nPage == ec_PageProcess) {
+                WaitForRunEnd(wizard);
+            }
+            Next(wizard);
+        }
+        return shown;
+    }
+
+    fs::path Output() const { return m_folder / "wizard.xml"; }
+    fs::path Log() const { return m_folder / "wizard.log"; }
+    static std::u16string Utf16(const fs::path& path) { return lxcom::to_utf16(path.string()); }
+
+    std::u16string GetObject() {
+        BSTR text = nullptr;
+        EXPECT_EQ(m_export->GetObject(&text), S_OK);
+        const std::u16string value = text ? std::u16string(text) : std::u16string();
+        SysFreeString(text);
+        return value;
+    }
+    std::u16string GetDefinitionName() {
+        BSTR text = nullptr;
+        EXPECT_EQ(m_export->GetDefinitionName(&text), S_OK);
+        const std::u16string value = text ? std::u16string(text) : std::u16string();
+        SysFreeString(text);
+        return value;
+    }
+
+    // lxexport export of the termbase with a definition file; its exit status.
+    int RunExportCommand(const fs::path& definition, const fs::path& output, const fs::path& log) {
+        const std::string command = "LC_ALL=C '" + std::string(LX_PROGRAM) +
+                                    "' export --quiet --termbase '" + m_termbasePath.string() +
+                                    "' --definition '" + definition.string() + "' --output '" +
+                                    output.string() + "' --log '" + log.string() + "' >'" +
+                                    (m_folder / "err.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(Read(m_folder / "err.txt"), "");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_folder;
+    fs::path m_termbasePath;
+    ILxExportPtr m_export;
+    ILxTermbasePtr m_termbase;
+    _bstr_t m_termbaseName;
+};
+
+TEST_F(WizardRunTest, PerformedRunExportsWhatLxexportExportsWithTheSavedDefinition) {
+    MakeTermbase(40);
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_PerformProcess, _bstr_t(u""),
+                         [&](CQ_ExportWizard& wizard) { shown = WalkToTheEnd(wizard); }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 8, 9}));
+    EXPECT_EQ(GetDefinitionName(), u"Wizard glossary");
+
+    // The saved definition holds the settings chosen on the pages.
+    const std::u16string definition = GetObject();
+    CQ_PageHandler handler;
+    auto* pData = new CQ_ExportData();
+    handler.v_SetPageData(pData);
+    handler.v_ReadDataFromObject(CQ_UString(definition.c_str()));
+    EXPECT_EQ(pData->co_GetOutput(), CQ_UString(Utf16(Output()).c_str()));
+    EXPECT_EQ(pData->co_GetLog(), CQ_UString(Utf16(Log()).c_str()));
+    EXPECT_EQ(pData->i_GetCheckedButton(), CQ_ExportData::snc_TypeComplete);
+
+    const std::string wizardExport = Read(Output());
+    const std::string wizardLog = co_ReadUtf16(Log());
+    EXPECT_EQ(n_Count(co_ReadUtf16(Output()), "<conceptGrp"), 40u);
+    EXPECT_NE(wizardLog.find("Export definition: Wizard glossary\r\n"), std::string::npos);
+    EXPECT_NE(wizardLog.find("Total number of exported entries: 40"), std::string::npos);
+
+    // lxexport export with that definition, into the same files, writes the same.
+    const fs::path definitionFile = m_folder / "saved.xml";
+    std::ofstream(definitionFile, std::ios::binary) << lxcom::to_utf8(definition);
+    fs::rename(Output(), m_folder / "wizard-run.xml");
+    fs::rename(Log(), m_folder / "wizard-run.log");
+    ASSERT_EQ(RunExportCommand(definitionFile, Output(), Log()), 0);
+    EXPECT_EQ(Read(Output()), wizardExport);
+    // The run without the wizard shows no definition name.
+    std::string expectedLog = WithoutTimes(wizardLog);
+    const std::string named = "Export definition: Wizard glossary";
+    expectedLog.replace(expectedLog.find(named), named.size(), "Export definition: ");
+    EXPECT_EQ(WithoutTimes(co_ReadUtf16(Log())), expectedLog);
+}
+
+TEST_F(WizardRunTest, OnlyProcessRunsTheHandedDefinitionFromTheSettingsPage) {
+    MakeTermbase(12);
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, co_CompleteDefinition(Output(), Log()),
+                         [&](CQ_ExportWizard& wizard) { shown = WalkToTheEnd(wizard); }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{2, 8, 9}));
+    EXPECT_EQ(n_Count(co_ReadUtf16(Output()), "<conceptGrp"), 12u);
+    EXPECT_NE(GetObject().find(Utf16(Output())), std::u16string::npos);
+}
+
+TEST_F(WizardRunTest, NoProcessSavesTheDefinitionWithoutExporting) {
+    MakeTermbase(12);
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_NoPerformProcess, _bstr_t(u""),
+                         [&](CQ_ExportWizard& wizard) { shown = WalkToTheEnd(wizard); }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 9}));
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_FALSE(fs::exists(Log()));
+    EXPECT_NE(GetObject().find(Utf16(Output())), std::u16string::npos);
+}
+
+TEST_F(WizardRunTest, CancelDuringTheRunAsksAndEndsTheRunWithItsFooterAndTrailer) {
+    MakeTermbase(60);
+    const _bstr_t definition = co_CompleteDefinition(Output(), Log());
+    lxmfc::ScopedMessageBoxScript boxes{IDNO, IDYES};
+    ProgressGate gate(5);
+    EXPECT_EQ(
+        ShowWizard(ec_OnlyPerformProcess, definition,
+                   [&](CQ_ExportWizard& wizard) {
+                       wizard.p_GetKernel()->vv_AddListener(&gate);
+                       Next(wizard);
+                       ASSERT_EQ(wizard.i_GetCurrentPage(), ec_PageProcess);
+                       ASSERT_TRUE(lxmfc::user::WaitUntil([&] { return gate.b_WorkerWaiting(); }));
+                       // Only Cancel while the run goes on.
+                       EXPECT_FALSE(NextEnabled(wizard));
+                       const auto cancel = [&] {
+                           lxmfc::user::Click(wizard, CQ_BaseWizard::snc_CancelButton);
+                       };
+                       cancel();  // No: the run goes on, the wizard stays
+                       EXPECT_EQ(boxes.ShownCount(), 1u);
+                       EXPECT_EQ(wizard.i_GetCurrentPage(), ec_PageProcess);
+                       cancel();  // Yes: the engine ends the run, then closes the wizard
+                       EXPECT_EQ(boxes.ShownCount(), 2u);
+                       gate.v_Release();
+                       EXPECT_TRUE(lxmfc::user::WaitUntil([&] { return Ended(wizard); }, 60s));
+                   }),
+        S_FALSE);
+    ASSERT_EQ(boxes.ShownCount(), 2u);
+    EXPECT_NE(boxes.Shown()[0].text.find(u"Are you sure you want to cancel"), std::u16string::npos);
+    // Cancelled: the definition handed in stays as it was.
+    EXPECT_EQ(GetObject(), std::u16string(static_cast<const OLECHAR*>(definition)));
+    // The run stopped early, yet its file and log are complete.
+    const std::string exported = co_ReadUtf16(Output());
+    EXPECT_LT(n_Count(exported, "<conceptGrp"), 60u);
+    EXPECT_NE(exported.rfind("</lxf>"), std::string::npos);
+    EXPECT_NE(co_ReadUtf16(Log()).find("Total number of exported entries: "), std::string::npos);
+}
+
+TEST_F(WizardRunTest, AnEmptyTermbaseIsToldAndTheWizardEndsAsCancelled) {
+    MakeTermbase(0);
+    const _bstr_t definition = co_CompleteDefinition(Output(), Log());
+    lxmfc::ScopedMessageBoxScript boxes;
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, definition,
+                         [&](CQ_ExportWizard& wizard) {
+                             Next(wizard);
+                             EXPECT_TRUE(lxmfc::user::WaitUntil([&] { return Ended(wizard); }));
+                         }),
+              S_FALSE);
+    ASSERT_EQ(boxes.ShownCount(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(u"The termbase is empty."), std::u16string::npos);
+    EXPECT_EQ(GetObject(), std::u16string(static_cast<const OLECHAR*>(definition)));
+    EXPECT_FALSE(fs::exists(Output()));
+}
+
+}  // namespace

@@ -104,14 +104,15 @@ protected:
 
     void Note(NMHDR* header, LRESULT* result) {
         auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(header->hwndFrom));
-        std::string note = Name(header->code) + " " + std::to_string(header->idFrom);
+        std::string note = Name(header->code);
+        note.append(" ").append(std::to_string(header->idFrom));
         if (header->code == TVN_SELCHANGING || header->code == TVN_SELCHANGED ||
             header->code == TVN_DELETEITEM || header->code == TVN_BEGINDRAG) {
             const auto* view = reinterpret_cast<const NMTREEVIEW*>(header);
             const HTREEITEM item =
                 header->code == TVN_DELETEITEM ? view->itemOld.hItem : view->itemNew.hItem;
             const std::u16string text = tree->GetItemText(item);
-            note += " " + std::string(text.begin(), text.end());
+            note.append(" ").append(text.begin(), text.end());
             if (header->code == TVN_SELCHANGED && view->action == TVC_BYMOUSE) {
                 note += " by mouse";
             }
@@ -122,7 +123,8 @@ protected:
             note += Checks().GetCheck(first) ? " (was checked)" : " (was clear)";
         }
         if (header->code == TVN_KEYDOWN) {
-            note += " " + std::to_string(reinterpret_cast<const NMTVKEYDOWN*>(header)->wVKey);
+            note.append(" ").append(
+                std::to_string(reinterpret_cast<const NMTVKEYDOWN*>(header)->wVKey));
         }
         notes.push_back(note);
         *result = header->code == TVN_SELCHANGING ? refuseChanging : 0;
@@ -140,8 +142,9 @@ protected:
             POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
             const BOOL picked =
                 popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, tree);
-            notes.push_back("menu on " + std::string(under.begin(), under.end()) + " picked " +
-                            std::to_string(picked));
+            std::string pickNote = "menu on ";
+            pickNote.append(under.begin(), under.end()).append(" picked ");
+            notes.push_back(pickNote.append(std::to_string(picked)));
         }
     }
 

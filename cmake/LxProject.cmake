@@ -27,9 +27,6 @@ function(lx_add_test)
   if(ARG_LABELS)
     list(APPEND _lx_props LABELS "${ARG_LABELS}")
   endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND _lx_props ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   if(_lx_props)
     set(_lx_props PROPERTIES ${_lx_props})
   endif()
@@ -37,4 +34,14 @@ function(lx_add_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     ${_lx_props})
+  if(ARG_ENVIRONMENT)
+    # Set on the discovered tests afterwards: gtest_discover_tests would take every variable
+    # after the first for the name of a further property.
+    set(_lx_environment_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_environment.cmake)
+    file(WRITE ${_lx_environment_file}
+         "if(${ARG_NAME}_TESTS)\n"
+         "  set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_lx_environment_file})
+  endif()
 endfunction()

@@ -118,11 +118,13 @@ void CQ_TreeHandler::v_RefreshCheckStateFromTree(HTREEITEM hItem, int nToItems, 
             if (nWithBranch && bParentUnchecked) {
                 bChecked = false;
             }
-            if (xoElement) {
+            // Only the side written changes; the side read stays as it was.
+            if (nToItems && xoElement) {
                 CQ_Util::sxo_AddDataValue(xoElement, CQ_UString(u"Check"), _variant_t(bChecked),
                                           TRUE);
+            } else if (!nToItems) {
+                pTree->SetCheck(h, bChecked ? TRUE : FALSE);
             }
-            pTree->SetCheck(h, bChecked ? TRUE : FALSE);
             for (HTREEITEM hChild = pTree->GetChildItem(h); hChild;
                  hChild = pTree->GetNextSiblingItem(hChild)) {
                 v_Item(hChild, !bChecked);

@@ -180,9 +180,9 @@ TEST_F(FieldTreeTest, CheckStatesGoBetweenBoxesAndItemsWithOrWithoutTheirBranch)
     };
     const Case cases[] = {
         {0, 0, true, false, true, u"1"},   // boxes from the items: English stays clear
-        {0, 1, true, false, false, u"0"},  // ... and its term follows it
+        {0, 1, true, false, false, u"1"},  // its term's box follows it, not its item
         {1, 0, true, true, true, u"1"},    // items from the boxes: English now checked
-        {1, 1, false, false, false, u"0"},
+        {1, 1, false, false, true, u"0"},  // the term's item follows English, not its box
     };
     for (const Case& c : cases) {
         TreePage page(CQ_TreeHandler::snc_FieldSelection);

@@ -70,7 +70,8 @@ public:
     // Brings the check boxes and the items' "Check" flags together, for hItem and everything
     // below it. nToItems 1 writes each check box into its item's "Check" ("1" or "0"); 0 shows
     // each item's "Check" in its check box. nWithBranch 1 makes an unchecked item count for its
-    // whole branch: everything below it ends up unchecked too, on both sides.
+    // whole branch: on the side written, everything below it ends up unchecked too. The side
+    // read stays as it was.
     void v_RefreshCheckStateFromTree(HTREEITEM hItem, int nToItems, int nWithBranch);
 
     // The tree in its XML form ("<Tree/>" for an empty tree).

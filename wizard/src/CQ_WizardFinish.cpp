@@ -51,6 +51,8 @@ CQ_UString CQ_WizardFinish::vco_GetHelpTopic() {
 }
 
 BOOL CQ_WizardFinish::vb_OnNext() {
+    // The run's last worker may still be writing the trailer from the definition data.
+    m_pWizard->v_WaitForExportRun();
     MSXML2::IXMLDOMDocumentPtr xoDocument = m_pPageHandler->xo_SaveData2XML();
     if (!xoDocument) {
         _com_issue_error(E_POINTER);

@@ -96,6 +96,13 @@ void CQ_ExportWizard::vv_ShowHelp(const CQ_UString& coTopic) {
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
+void CQ_ExportWizard::v_WaitForExportRun() {
+    if (m_pKernel) {
+        CWaitCursor wait;
+        m_pKernel->v_WaitForRunEnd();
+    }
+}
+
 void CQ_ExportWizard::v_CancelDialog() {
     EndDialog(IDCANCEL);
 }

@@ -63,6 +63,11 @@ public:
     // will end with message 2 (Yes).
     BOOL b_AskCancel();
 
+    // Waits until the last worker of a dialog-mode run has ended, its footer and log trailer
+    // written; returns at once when none runs. Message 1 comes before that end, so the wizard
+    // waits here before it reads the definition data again. Not from a worker.
+    void v_WaitForRunEnd() { v_WaitForLastWorker(); }
+
     // Entry count of the run and entries handed to the writer so far.
     int n_GetExported() const { return m_nExported; }
 

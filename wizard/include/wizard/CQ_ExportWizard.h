@@ -59,6 +59,8 @@ public:
     // Makes the page handler with the definition data, the engine and the ten pages, and
     // switches pages off by the processing option.
     BOOL OnInitDialog() override;
+    // Waits (with the wait cursor) until the export run has ended, if one was started.
+    void v_WaitForExportRun();
     // Ends the wizard with IDCANCEL at once, without asking the page shown.
     void v_CancelDialog();
     // Waits (with the wait cursor) for the kernel object's background thread the field

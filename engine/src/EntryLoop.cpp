@@ -3,10 +3,12 @@
 #include <engine/CQ_Kernel.h>
 
 #include <cstdint>
+#include <vector>
 
 #include <definition/CQ_ExportData.h>
 
 #include "CQ_EntryClasses.h"
+#include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 
@@ -60,24 +62,56 @@ void CQ_Kernel::v_RunBatch() {
     }
 
     const long nFilterId = m_pExportData->i_GetActiveFilterID();
-    const BOOL bSortedCustom = b_IsSortedCustomRun();
+    CQ_BatchFlags coFlags;
+    coFlags.bFilterSet = nFilterId != snc_NoFilter;
+    coFlags.bSortedCustom = b_IsSortedCustomRun();
+    coFlags.bEncloseSynonyms = m_pExportData->b_GetEncloseSynonyms();
+    coFlags.bEncloseHomonyms = m_pExportData->b_GetEncloseHomonyms();
+    coFlags.nReExportOption = m_pExportData->i_GetReExportOption();
     m_coFilterMatch.v_Init(xoTermbase, m_bstrTermbaseName, nFilterId, m_coSourceLang,
-                           m_coTargetLang, bSortedCustom);
+                           m_coTargetLang, coFlags.bSortedCustom);
 
     const unsigned nTotal = static_cast<unsigned>(m_nTotal);
     const unsigned nStep = nTotal > 1000 ? nTotal * 10u / 1000u : 0u;
 
+    // The batch as the entries' steps need it, read here once: the id list is this thread's.
     const long nNodes = xoNodes->Getlength();
+    std::vector<CQ_EntryTask> aoTasks(static_cast<std::size_t>(nNodes));
     for (long i = 0; i < nNodes; ++i) {
+        MSXML2::IXMLDOMNodePtr xoNode = xoNodes->Getitem(i);
+        CQ_EntryTask& coTask = aoTasks[static_cast<std::size_t>(i)];
+        coTask.nEntry = sn_ReadEntryNumber(xoNode->Gettext());
+        if (coFlags.bSortedCustom) {
+            coTask.coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
+        }
+    }
+
+    m_pRunContext->xoTermbase = xoTermbase;
+    m_pRunContext->pTransformWatch = m_pTransformWatch;
+    if (n_GetJobs() > 1) {
+        v_RunEntriesOnPool(aoTasks, coFlags, nStep);
+    } else {
+        v_RunEntriesHere(aoTasks, coFlags, nStep);
+    }
+
+    v_EndRun(xoTermbase, m_pEventProcessor);
+}
+
+void CQ_Kernel::v_RunEntriesHere(const std::vector<CQ_EntryTask>& aoTasks,
+                                 const CQ_BatchFlags& coFlags, unsigned nStep) {
+    for (const CQ_EntryTask& coTask : aoTasks) {
         v_HoldAtEntryBoundary();
         if (m_coRun.g_bCancel) {
             break;
         }
-        v_ProcessIdentifier(xoNodes->Getitem(i), xoTermbase, nFilterId != snc_NoFilter,
-                            bSortedCustom, nStep);
+        if (coTask.nEntry == 0) {
+            continue;  // not counted, reported or written
+        }
+        v_ReportProgress(nStep);
+        CQ_PreparedEntry coPrepared;
+        v_PrepareEntry(*m_pRunContext, coTask, coFlags, coPrepared);
+        v_FinishEntry(coTask, coPrepared);
     }
-
-    v_EndRun(xoTermbase, m_pEventProcessor);
 }
 
 void CQ_Kernel::v_ReportProgress(unsigned nStep) {
@@ -101,33 +135,30 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
     }
 }
 
-void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
-                                    BOOL bFilterSet, BOOL bSortedCustom, unsigned nStep) {
-    long nEntry = 0;
+void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
+                               const CQ_BatchFlags& coFlags, CQ_PreparedEntry& coPrepared) {
+    using et_Outcome = CQ_PreparedEntry::et_Outcome;
     try {
-        nEntry = sn_ReadEntryNumber(xoNode->Gettext());
-        if (nEntry == 0) {
-            return;
+        if (coContext.oFailure) {
+            throw *coContext.oFailure;
         }
-        v_ReportProgress(nStep);
-
-        _bstr_t bstrEntry = xoTermbase->GetEntry(m_bstrTermbaseName, nEntry, snc_AllLanguages, 0);
+        const long nEntry = coTask.nEntry;
+        _bstr_t bstrEntry =
+            coContext.xoTermbase->GetEntry(m_bstrTermbaseName, nEntry, snc_AllLanguages, 0);
 
         // Filter test.
-        if (bFilterSet) {
+        if (coFlags.bFilterSet) {
             CQ_UString coEntry = engine_dom::co_FromBstr(bstrEntry);
-            if (bSortedCustom) {
-                const CQ_UString coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
+            if (coFlags.bSortedCustom) {
                 int nCount = 0;
                 BOOL bFirst = TRUE;
-                CQ_UString coTest =
-                    sco_PrepareFilterTest(m_coSourceLang, coHitTerm, coEntry, nCount, bFirst);
+                CQ_UString coTest = sco_PrepareFilterTest(m_coSourceLang, coTask.coHitTerm, coEntry,
+                                                          nCount, bFirst);
                 if (!m_coFilterMatch.b_Match(coTest)) {
-                    v_WriteLogLine(
-                        engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, nEntry));
+                    coPrepared.eOutcome = et_Outcome::ec_OmittedByFilter;
                     return;
                 }
-                if (!m_pExportData->b_GetEncloseSynonyms() && !bFirst) {
+                if (!coFlags.bEncloseSynonyms && !bFirst) {
                     return;
                 }
                 if (static_cast<unsigned>(nCount) > 1) {
@@ -135,7 +166,7 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
                         sco_FilterSynonyms(coEntry, m_coSourceLang, this));
                 }
             } else if (!m_coFilterMatch.b_Match(coEntry)) {
-                v_WriteLogLine(engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, nEntry));
+                coPrepared.eOutcome = et_Outcome::ec_OmittedByFilter;
                 return;
             }
         }
@@ -168,21 +199,46 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
         }
 
         BOOL bSkipOrder = FALSE;
-        if (bSortedCustom) {
-            const CQ_UString coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
-            if (m_pExportData->b_GetEncloseSynonyms()) {
-                bSkipOrder =
-                    b_ReExportSynonym(xoEntry, m_pExportData->i_GetReExportOption(), coHitTerm);
-            } else if (!bFilterSet && !b_IsFirstTerm(xoEntry, coHitTerm)) {
+        if (coFlags.bSortedCustom) {
+            if (coFlags.bEncloseSynonyms) {
+                bSkipOrder = b_ReExportSynonym(xoEntry, coFlags.nReExportOption, coTask.coHitTerm);
+            } else if (!coFlags.bFilterSet && !b_IsFirstTerm(xoEntry, coTask.coHitTerm)) {
                 return;
             }
-
-            if (m_pExportData->b_GetEncloseHomonyms()) {
-                MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
-                if (!xoRoot) {
+            if (coFlags.bEncloseHomonyms) {
+                if (!engine_dom::b_HasDocumentElement(xoEntry)) {
                     _com_issue_error(E_POINTER);
                 }
-                if (!b_MergeHomonym(xoRoot, coHitTerm)) {
+                // Grouping depends on the entries before it: the run's thread does it.
+                coPrepared.xoEntry = xoEntry;
+                coPrepared.eOutcome = et_Outcome::ec_Grouped;
+                return;
+            }
+        }
+
+        if (!engine_dom::b_HasDocumentElement(xoEntry)) {
+            engine_strings::v_RaiseEntryNotParsed(xoEntry);
+        }
+        v_PrepareOutput(coContext, bSkipOrder, xoEntry, nullptr, coPrepared);
+    } catch (const _com_error& error) {
+        coPrepared.eOutcome = et_Outcome::ec_Failed;
+        coPrepared.oError = error;
+    }
+}
+
+void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared) {
+    using et_Outcome = CQ_PreparedEntry::et_Outcome;
+    try {
+        switch (coPrepared.eOutcome) {
+            case et_Outcome::ec_PassedOver:
+                break;
+            case et_Outcome::ec_OmittedByFilter:
+                v_WriteLogLine(
+                    engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, coTask.nEntry));
+                break;
+            case et_Outcome::ec_Grouped: {
+                MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
+                if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
                     // An article that cannot be written is dropped and logged on its own; the
                     // entry of the new head term still opens the next group.
                     v_WritePendingEntry();
@@ -192,19 +248,18 @@ void CQ_Kernel::v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePt
                 } else {
                     ++m_coRun.g_nHomonymNumber;
                 }
-                return;
+                break;
             }
+            case et_Outcome::ec_Written:
+            case et_Outcome::ec_Failed:
+                v_WriteOutput(coPrepared);
+                break;
         }
-
-        if (!engine_dom::b_HasDocumentElement(xoEntry)) {
-            engine_strings::v_RaiseEntryNotParsed(xoEntry);
-        }
-        v_WriteEntryDocument(bSkipOrder, xoEntry, nullptr);
     } catch (const _com_error& error) {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: no later entry can be written either
         }
-        v_DropEntry(nEntry, error);
+        v_DropEntry(coTask.nEntry, error);
     }
 }
 

@@ -230,12 +230,14 @@ void CQ_Kernel::v_LoadStylesheets() {
         }
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coOrderXslt);
         v_PrepareStylesheet(m_xoOrderXsl, coOrderXslt, IDS_ORDER_XSL_UNUSABLE);
+        m_coOrderXslText = coOrderXslt;  // for the entry pool's own copies
     }
     if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
         CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", m_coSourceLang, coTextXslt);
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
         v_PrepareStylesheet(m_xoTextXsl, coTextXslt, IDS_TEXT_XSL_UNUSABLE);
+        m_coTextXslText = coTextXslt;
     }
     m_bOrderXslLoaded = engine_dom::b_HasDocumentElement(m_xoOrderXsl);
     m_bTextXslLoaded = engine_dom::b_HasDocumentElement(m_xoTextXsl);
@@ -317,6 +319,7 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
         m_coRun.coTransformCancel.Reset();
         v_WritePendingEntry();
     }
+    v_StopEntryPool();
     m_coFilterMatch.v_Release();
     m_bFinishedSpoken = TRUE;
     vv_Speak(nullptr, ec_MsgFinished);
@@ -348,6 +351,7 @@ BOOL CQ_Kernel::b_ReleaseWorkerIdentity() {
 void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
     // Everything here is best effort: the run is already lost, but the log must say why, the
     // listener must learn that the run is over, and nothing may escape the worker thread.
+    v_StopEntryPool();
     try {
         v_WriteLogLine(engine_strings::co_FormatError(error));
     } catch (...) {

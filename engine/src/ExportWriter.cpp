@@ -9,6 +9,7 @@
 #include <lxutil/CQ_Util.h>
 
 #include "CQ_ExportTarget.h"
+#include "CQ_PreparedEntry.h"
 #include "CQ_TransformWatch.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -192,28 +193,29 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
     if (xoEntry->loadXML(bstrEntryXml) != VARIANT_TRUE) {
         _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
     }
-    v_WriteEntryDocument(bSkipOrder, xoEntry, &bstrEntryXml);
+    CQ_PreparedEntry coPrepared;
+    try {
+        v_PrepareOutput(*m_pRunContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
+    } catch (const _com_error& error) {
+        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
+        coPrepared.oError = error;
+    }
+    v_WriteOutput(coPrepared);
 }
 
-void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
-                                     const _bstr_t* pbstrEntryXml) {
+void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrder,
+                                MSXML2::IXMLDOMDocument2Ptr xoEntry, const _bstr_t* pbstrEntryXml,
+                                CQ_PreparedEntry& coPrepared) {
     // Text := the entry XML; made from the document only when a stage reads it.
     bool bHaveText = pbstrEntryXml != nullptr;
     _bstr_t bstrText = bHaveText ? *pbstrEntryXml : _bstr_t();
-    auto vText = [&]() -> _bstr_t& {
-        if (!bHaveText) {
-            bstrText = xoEntry->GetdocumentElement()->Getxml();
-            bHaveText = true;
-        }
-        return bstrText;
-    };
 
     if (!bSkipOrder && b_IsOrderXslLoaded()) {
         // A failing transform is the entry's error: an entry whose field selection failed is
         // never written unselected.
         {
-            CQ_TransformWatch::Scope coWatch(m_pTransformWatch);
-            bstrText = xoEntry->transformNode(m_xoOrderXsl->GetdocumentElement());
+            CQ_TransformWatch::Scope coWatch(coContext.pTransformWatch);
+            bstrText = xoEntry->transformNode(coContext.xoOrderXsl->GetdocumentElement());
         }
         bHaveText = true;
         try {
@@ -234,13 +236,13 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
     if (b_IsTextXslLoaded()) {
         const long nType = m_pExportData->i_GetCheckedButton();
         if (m_pExportData->b_GetInitial() && (nType == 290 || nType == 291)) {
-            v_WriteInitial(xoEntry);
+            coPrepared.oHeadTerm = o_FindInitialHeadTerm(xoEntry);
         }
         // The stylesheet sees the entry as it is; in RTF mode its output is made 7-bit as it is
         // written.
         {
-            CQ_TransformWatch::Scope coWatch(m_pTransformWatch);
-            bstrText = xoEntry->transformNode(m_xoTextXsl->GetdocumentElement());
+            CQ_TransformWatch::Scope coWatch(coContext.pTransformWatch);
+            bstrText = xoEntry->transformNode(coContext.xoTextXsl->GetdocumentElement());
         }
         bHaveText = true;
         // A text without an ampersand holds no reference to replace.
@@ -255,9 +257,22 @@ void CQ_Kernel::v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Pt
             }
         }
     }
+    if (!bHaveText) {
+        bstrText = xoEntry->GetdocumentElement()->Getxml();
+    }
+    coPrepared.bstrText = bstrText;
+    coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Written;
+}
 
+void CQ_Kernel::v_WriteOutput(const CQ_PreparedEntry& coPrepared) {
+    if (coPrepared.oHeadTerm) {
+        v_WriteInitialOf(*coPrepared.oHeadTerm);
+    }
+    if (coPrepared.oError) {
+        throw *coPrepared.oError;  // a heading already written stays
+    }
     // Written from the text as it is: only the declaration, where it is taken out, splits it.
-    std::u16string_view svText = engine_dom::co_View(vText());
+    std::u16string_view svText = engine_dom::co_View(coPrepared.bstrText);
     std::u16string_view svAfter;
     if (m_bXmlFrame) {
         const std::size_t nAt = svText.find(svc_EntryDeclaration);

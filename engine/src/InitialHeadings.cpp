@@ -24,16 +24,18 @@ char32_t u_FirstCodePoint(const CQ_String& coText) {
 
 }  // namespace
 
-void CQ_Kernel::v_WriteInitial(MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
+std::optional<CQ_UString> CQ_Kernel::o_FindInitialHeadTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry) {
     const CQ_UString coQuery =
         CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(m_coSortLang, m_coSortLocale);
     MSXML2::IXMLDOMNodePtr xoHeadTerm =
         engine_typeset::xo_Root(xoEntry)->selectSingleNode(engine_typeset::bstr_Query(coQuery));
     if (!xoHeadTerm) {
-        return;  // no term in the sort language: the next entry compares with the last heading
+        return std::nullopt;  // no term in the sort language: no heading, the last one stands
     }
-    CQ_UString coHeadTerm = engine_dom::co_FromBstr(xoHeadTerm->Gettext());
+    return engine_dom::co_FromBstr(xoHeadTerm->Gettext());
+}
 
+void CQ_Kernel::v_WriteInitialOf(CQ_UString coHeadTerm) {
     CQ_UString coBefore = m_pExportData->co_GetBeforeInitial();
     CQ_UString coAfter = m_pExportData->co_GetAfterInitial();
     CQ_Util::sv_AnalyzeString(coBefore);

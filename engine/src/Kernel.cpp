@@ -2,8 +2,10 @@
 #include <engine/CQ_Kernel.h>
 
 #include "CQ_EntryClasses.h"
+#include "CQ_EntryPool.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_ExportWorker.h"
+#include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 
 namespace {
@@ -35,6 +37,9 @@ CQ_Kernel::CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName,
     m_xoOrderXsl->Putasync(VARIANT_FALSE);
     m_xoTextXsl->Putasync(VARIANT_FALSE);
     m_xoHitList->Putasync(VARIANT_FALSE);
+    m_pRunContext = std::make_unique<CQ_EntryThreadContext>();
+    m_pRunContext->xoOrderXsl = m_xoOrderXsl;
+    m_pRunContext->xoTextXsl = m_xoTextXsl;
 
     hr = m_xoKernel.CreateInstance(lxcom::uuidof<LXC::LxCommon>(), nullptr, CLSCTX_ALL);
     if (FAILED(hr)) {
@@ -63,6 +68,7 @@ CQ_Kernel::~CQ_Kernel() {
     // The owner may reach its end while the last worker still writes the footer and the log
     // trailer (message 1 comes first): wait for it before anything it uses goes away.
     v_WaitForLastWorker();
+    v_StopEntryPool();
 
     if (m_coExportFile.b_IsOpen()) {
         m_coExportFile.vv_Close();

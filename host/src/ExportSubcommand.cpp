@@ -29,7 +29,7 @@ constexpr int kExitInterrupted = 130;
 const char kUsage[] =
     "usage: lxexport export --termbase TERMBASE --definition DEFINITION.xml [--output FILE]\n"
     "                       [--log FILE] [--source LANG[=LOCALE]] [--target LANG[=LOCALE]]\n"
-    "                       [--name NAME] [--description TEXT] [--quiet]\n"
+    "                       [--name NAME] [--description TEXT] [--jobs N] [--quiet]\n"
     "\n"
     "Exports the termbase as the definition says, without the wizard. --output and --log\n"
     "replace the definition's export and log file. Relative file names, in the definition as\n"
@@ -37,7 +37,9 @@ const char kUsage[] =
     "--source and --target give the languages that the definition's Source and Target\n"
     "placeholders stand for (the locale defaults to the termbase's index locale). --name and\n"
     "--description are handed to the module, but the log of this run without the wizard\n"
-    "shows no definition name. Ctrl-C cancels the run (exit status 130).\n";
+    "shows no definition name. --jobs sets the number of threads that work on the entries\n"
+    "(default: the machine's cores, up to 4; 1 does everything on one thread); the export\n"
+    "file and the log are the same for any number. Ctrl-C cancels the run (exit status 130).\n";
 
 struct Options {
     std::string termbase;
@@ -47,6 +49,7 @@ struct Options {
     std::string sourceLang, sourceLocale, targetLang, targetLocale;
     std::string name;
     std::string description;
+    std::optional<std::string> jobs;
     bool quiet = false;
 };
 
@@ -64,9 +67,9 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        static const char* const kValued[] = {"--termbase", "--definition", "--output",
-                                              "--log",      "--source",     "--target",
-                                              "--name",     "--description"};
+        static const char* const kValued[] = {"--termbase", "--definition",  "--output",
+                                              "--log",      "--source",      "--target",
+                                              "--name",     "--description", "--jobs"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
             error = "unknown argument '" + argument + "'";
             return false;
@@ -97,6 +100,15 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
             language(options.targetLang, options.targetLocale);
         } else if (name == "--name") {
             options.name = *value;
+        } else if (name == "--jobs") {
+            unsigned nJobs = 0;
+            const char* pEnd = value->data() + value->size();
+            const auto [pStop, eError] = std::from_chars(value->data(), pEnd, nJobs);
+            if (eError != std::errc() || pStop != pEnd || nJobs < 1 || nJobs > 1024) {
+                error = "--jobs needs a number of threads from 1 to 1024, not '" + *value + "'";
+                return false;
+            }
+            options.jobs = *value;
         } else {
             options.description = *value;
         }
@@ -319,6 +331,10 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         definition.co_GetValue("Output"), definition.co_GetValue("Log"));
     const fs::path& output = files.output;
 
+    if (options.jobs) {
+        // The module reads it when the run starts; no other thread runs yet.
+        ::setenv("LXEXPORT_JOBS", options.jobs->c_str(), 1);
+    }
     std::string droppedEntries;
     hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink,
                    droppedEntries);
@@ -362,7 +378,7 @@ const CQ_SubcommandRegistration g_export({"export",
                                           "--termbase TERMBASE --definition DEFINITION.xml "
                                           "[--output FILE] [--log FILE] [--source LANG[=LOCALE]] "
                                           "[--target LANG[=LOCALE]] [--name NAME] "
-                                          "[--description TEXT] [--quiet]",
+                                          "[--description TEXT] [--jobs N] [--quiet]",
                                           "export the termbase as the definition says", kUsage,
                                           &n_RunExport});
 

@@ -278,7 +278,7 @@ void v_SetFiles(CQ_ExportData& data, const TempFolder& folder, const std::string
 }
 
 RunResult run_Export(ILxTermbase* termbase, CQ_ExportData& data, BOOL bScriptMode,
-                     CQ_LxComEventProcessor* pProgress) {
+                     CQ_LxComEventProcessor* pProgress, unsigned nJobs) {
     RunResult result;
     RecordingListener listener;
     {
@@ -289,6 +289,9 @@ RunResult run_Export(ILxTermbase* termbase, CQ_ExportData& data, BOOL bScriptMod
         CQ_Kernel kernel(ILxTermbasePtr(termbase), bstr_TermbaseName(termbase), &data, &source,
                          &sourceLocale, &target, &targetLocale, pProgress);
         kernel.vv_AddListener(&listener);
+        if (nJobs != 0) {
+            kernel.v_SetJobs(nJobs);
+        }
         result.started = kernel.b_StartExport(bScriptMode);
         if (!bScriptMode && result.started) {
             EXPECT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgFinished));

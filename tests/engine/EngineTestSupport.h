@@ -110,7 +110,8 @@ struct RunResult {
     std::vector<int> progress;
     std::vector<unsigned int> messages;
 };
+// nJobs 0 leaves the engine's number of threads as it is set for the process.
 RunResult run_Export(ILxTermbase* termbase, CQ_ExportData& data, BOOL bScriptMode,
-                     CQ_LxComEventProcessor* pProgress = nullptr);
+                     CQ_LxComEventProcessor* pProgress = nullptr, unsigned nJobs = 0);
 
 }  // namespace engine_test

@@ -127,21 +127,25 @@ TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
         {"partial-export.xml", "partial.xml", "partial.log", ""},
         {"custom-export.xml", "custom.html", "custom.log", " --source English --target German"},
     };
-    for (const Case& c : cases) {
-        const Result result =
-            Run("export --termbase sample.lxtb --definition " + Example(c.definition) +
-                " --output " + c.output + " --log " + c.log + c.languages);
-        ASSERT_EQ(result.status, 0) << c.definition << ": " << result.err;
-        EXPECT_EQ(result.err, "");
-        EXPECT_NE(result.out.find("export file: " + (m_folder / c.output).string() + "\n"),
-                  std::string::npos)
-            << result.out;
-        EXPECT_NE(result.out.find("entries exported: "), std::string::npos) << result.out;
-        EXPECT_EQ(Read(m_folder / c.output), Read(fs::path(LX_EXPECTED) / c.output)) << c.output;
-        EXPECT_EQ(WithoutTimes(ReadUtf16(m_folder / c.log)),
-                  Read(fs::path(LX_EXPECTED) / (std::string(c.log) + ".txt")))
-            << c.log;
-    }
+    // One thread or the machine's cores: the same files.
+    for (const char* jobs : {"", " --jobs 1"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(jobs);
+            const Result result =
+                Run("export --termbase sample.lxtb --definition " + Example(c.definition) +
+                    " --output " + c.output + " --log " + c.log + c.languages + jobs);
+            ASSERT_EQ(result.status, 0) << c.definition << ": " << result.err;
+            EXPECT_EQ(result.err, "");
+            EXPECT_NE(result.out.find("export file: " + (m_folder / c.output).string() + "\n"),
+                      std::string::npos)
+                << result.out;
+            EXPECT_NE(result.out.find("entries exported: "), std::string::npos) << result.out;
+            EXPECT_EQ(Read(m_folder / c.output), Read(fs::path(LX_EXPECTED) / c.output))
+                << c.output;
+            EXPECT_EQ(WithoutTimes(ReadUtf16(m_folder / c.log)),
+                      Read(fs::path(LX_EXPECTED) / (std::string(c.log) + ".txt")))
+                << c.log;
+        }
     EXPECT_TRUE(fs::is_regular_file(m_folder / "media_complete" / "apple.png"));
 }
 
@@ -205,6 +209,10 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
          "lxexport export: Entries not exported because of errors: "},
         {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
         {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
+        {"export --termbase sample.lxtb --definition d.xml --jobs 0", 2,
+         "lxexport export: --jobs needs a number of threads from 1 to 1024, not '0'\n"},
+        {"export --termbase sample.lxtb --definition d.xml --jobs=two", 2,
+         "lxexport export: --jobs needs a number of threads from 1 to 1024, not 'two'\n"},
         {"export --termbase sample.lxtb --definition", 2,
          "lxexport export: --definition needs a value\n"},
         {"register --module", 2, "lxexport register: --module needs a value\n"},

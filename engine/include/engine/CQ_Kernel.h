@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <basis/CQ_Forum.h>
@@ -23,6 +24,9 @@ class CQ_TreeHandler;
 class CQ_ExportWorker;
 class CQ_ExportTarget;
 class CQ_EntryClasses;
+class CQ_EntryPool;
+struct CQ_EntryThreadContext;
+struct CQ_PreparedEntry;
 
 // The export engine: one object runs one export of one export definition against the host's
 // termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
@@ -67,6 +71,12 @@ public:
     // written; returns at once when none runs. Message 1 comes before that end, so the wizard
     // waits here before it reads the definition data again. Not from a worker.
     void v_WaitForRunEnd() { v_WaitForLastWorker(); }
+
+    // The number of threads for the entries' own steps (fetch, filter, cleaning, media, the
+    // stylesheets); 1 runs everything on the run's thread. Without it, the LXEXPORT_JOBS
+    // environment variable, else the machine's cores up to four. The output is the same for
+    // any number.
+    void v_SetJobs(unsigned nJobs) { m_nJobs = nJobs; }
 
     // Entry count of the run and entries handed to the writer so far.
     int n_GetExported() const { return m_nExported; }
@@ -119,8 +129,35 @@ private:
 
     // --- the entry loop (one batch)
     void v_RunBatch();
-    void v_ProcessIdentifier(MSXML2::IXMLDOMNodePtr xoNode, ILxTermbasePtr& xoTermbase,
-                             BOOL bFilterSet, BOOL bSortedCustom, unsigned nStep);
+    // What the loop knows of an entry before its steps: the run's flags of this batch, the
+    // entry number and, in an index-sorted custom run, the hit's term.
+    struct CQ_EntryTask {
+        long nEntry = 0;
+        CQ_UString coHitTerm;
+    };
+    struct CQ_BatchFlags {
+        BOOL bFilterSet = FALSE;
+        BOOL bSortedCustom = FALSE;
+        BOOL bEncloseSynonyms = FALSE;
+        BOOL bEncloseHomonyms = FALSE;
+        long nReExportOption = 0;
+    };
+    void v_RunEntriesHere(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
+                          unsigned nStep);
+    void v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
+                            unsigned nStep);
+    // The entry-local steps of one entry, on any thread; errors end up in coPrepared.
+    void v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
+                        const CQ_BatchFlags& coFlags, CQ_PreparedEntry& coPrepared);
+    // The steps that follow the entries' order, on the run's thread.
+    void v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared);
+    // The objects of an entry pool's thread, made on that thread.
+    std::unique_ptr<CQ_EntryThreadContext> p_MakeThreadContext();
+    // The threads of the run: the setting, else LXEXPORT_JOBS, else the machine's cores up to
+    // four.
+    unsigned n_GetJobs();
+    // Ends the pool's threads once the run no longer needs them.
+    void v_StopEntryPool() noexcept;
     void v_ReportProgress(unsigned nStep);
     // An entry that an error kept out of the export file: its log line, with the error's text,
     // and the run's count.
@@ -133,11 +170,16 @@ private:
     void v_WriteText(std::u16string_view svText);
     void v_WriteBytes(const void* pData, std::size_t nBytes);
     void v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml);
-    // The writer's stages on an entry document that holds exactly the parse of the entry's XML
-    // (the loop hands over the document it already has); pbstrEntryXml is that XML when the
-    // caller has it, otherwise it is made from the document when a stage needs it.
-    void v_WriteEntryDocument(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
-                              const _bstr_t* pbstrEntryXml);
+    // The writer's entry-local stages on an entry document that holds exactly the parse of the
+    // entry's XML; pbstrEntryXml is that XML when the caller has it, otherwise it is made from
+    // the document when a stage needs it. Raises the entry's error; a head term found before it
+    // stays in coPrepared.
+    void v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrder,
+                         MSXML2::IXMLDOMDocument2Ptr xoEntry, const _bstr_t* pbstrEntryXml,
+                         CQ_PreparedEntry& coPrepared);
+    // The heading and the text of a prepared entry into the export file, or its error raised
+    // after the heading.
+    void v_WriteOutput(const CQ_PreparedEntry& coPrepared);
     void v_WriteFrameEnd();
     BOOL b_WritesRtfText() const;
     BOOL b_IsOrderXslLoaded() const;
@@ -182,7 +224,10 @@ private:
     void v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
 
     // --- typesetting of index-sorted custom runs; filled in with the typesetting steps
-    void v_WriteInitial(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+    // The head term an initial-letter heading follows (an entry-local step), and the heading
+    // written when its letter differs from the last one (in the entries' order).
+    std::optional<CQ_UString> o_FindInitialHeadTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
+    void v_WriteInitialOf(CQ_UString coHeadTerm);
     BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm);
     void v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
                          const CQ_UString& coHeadTerm);
@@ -256,9 +301,15 @@ private:
     CQ_UString m_coFirstDropReason;
     std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
     std::unique_ptr<CQ_EntryClasses> m_pEntryClasses;  // read at the run's first batch
-    HRESULT m_hrLog = S_OK;                            // why the log could not be written
-    CQ_UString m_coLogFailure;                         // "PATH: REASON" of that failure
-    BOOL m_bIndexTermsCounted = FALSE;                 // m_nTotal holds the sort index's term count
+    // Threads for the entry-local steps; 1 runs every step on the run's thread.
+    unsigned m_nJobs = 0;         // 0 until the run starts: the setting or the machine's cores
+    CQ_UString m_coOrderXslText;  // the stylesheets as loaded, for the pool's own copies
+    CQ_UString m_coTextXslText;
+    // The run's thread's termbase and stylesheets for the entry-local steps.
+    std::unique_ptr<CQ_EntryThreadContext> m_pRunContext;
+    HRESULT m_hrLog = S_OK;             // why the log could not be written
+    CQ_UString m_coLogFailure;          // "PATH: REASON" of that failure
+    BOOL m_bIndexTermsCounted = FALSE;  // m_nTotal holds the sort index's term count
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
     // joined by its successor (a worker cannot join itself).
@@ -270,4 +321,7 @@ private:
     std::mutex m_mtxHold;
     std::condition_variable m_cvHold;
     bool m_bHold = false;
+
+    // Last, so that its threads end before anything they use goes away.
+    std::unique_ptr<CQ_EntryPool> m_pEntryPool;
 };

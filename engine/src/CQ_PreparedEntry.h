@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <basis/CQ_UString.h>
+#include <lxcom/com.h>
+#include <lxproduct/ILxTermbase.h>
+#include <msxml/msxml.h>
+
+class CQ_TransformWatch;
+
+// What the steps of an entry that need no other entry made of it (fetch, filter, entry class,
+// media, cleaning, the stylesheets), for the run's own thread to finish in the entries' order
+// (log lines, homonym grouping, headings, writing).
+struct CQ_PreparedEntry {
+    enum class et_Outcome {
+        ec_PassedOver,       // nothing is written or logged for it
+        ec_OmittedByFilter,  // its log line says so
+        ec_Grouped,          // xoEntry goes to homonym grouping
+        ec_Written,          // bstrText is its output
+        ec_Failed,           // oError drops it
+    };
+    et_Outcome eOutcome = et_Outcome::ec_PassedOver;
+    MSXML2::IXMLDOMDocument2Ptr xoEntry;
+    _bstr_t bstrText;
+    // The head term of its initial-letter heading, found before the text stylesheet ran; the
+    // heading is written also when a later step failed.
+    std::optional<CQ_UString> oHeadTerm;
+    std::optional<_com_error> oError;
+};
+
+// The objects one thread uses for the entry-local steps: its own termbase reference and its
+// own stylesheet documents, since a document is used by one thread at a time.
+struct CQ_EntryThreadContext {
+    ILxTermbasePtr xoTermbase;
+    MSXML2::IXMLDOMDocument2Ptr xoOrderXsl;
+    MSXML2::IXMLDOMDocument2Ptr xoTextXsl;
+    CQ_TransformWatch* pTransformWatch = nullptr;
+    // Why the objects could not be made; every entry of the thread fails with it.
+    std::optional<_com_error> oFailure;
+};

@@ -1,0 +1,176 @@
+// The entry pipeline: the entry-local steps of a batch on a pool of threads, several entries
+// at once, while the run's own thread takes the results in the entries' order and does
+// everything that depends on that order (progress, log lines, homonym grouping, headings,
+// writing). A run gives the same export file and log for any number of threads.
+#include <engine/CQ_Kernel.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "CQ_EntryPool.h"
+#include "CQ_PreparedEntry.h"
+#include "DomDocuments.h"
+
+namespace {
+
+// The default number of threads: the machine's cores, but no more than four. Beyond that the
+// threads mostly wait for one another: libxml2 guards every dictionary it makes, shares or
+// frees and the seed of every hash table with one process-wide lock, and parsing an entry,
+// querying it and transforming it make several of each.
+constexpr unsigned snc_DefaultJobsAtMost = 4;
+
+// How far the pool may work ahead of the run's thread, in entries per thread: enough to keep
+// every thread busy while the run's thread writes, few enough to keep memory flat.
+constexpr std::size_t snc_AheadPerThread = 4;
+
+// How often the run's thread asks the progress callback again while it waits for one entry,
+// so that a host's Cancel reaches a long transformation.
+constexpr std::chrono::milliseconds snc_AskInterval(250);
+
+unsigned n_JobsFromEnvironment() {
+    const char* pszJobs = std::getenv("LXEXPORT_JOBS");
+    if (pszJobs == nullptr || *pszJobs == '\0') {
+        return 0;
+    }
+    char* pEnd = nullptr;
+    const long nJobs = std::strtol(pszJobs, &pEnd, 10);
+    return *pEnd == '\0' && nJobs > 0 && nJobs <= 1024 ? static_cast<unsigned>(nJobs) : 0;
+}
+
+}  // namespace
+
+unsigned CQ_Kernel::n_GetJobs() {
+    if (m_nJobs == 0) {
+        m_nJobs = n_JobsFromEnvironment();
+    }
+    if (m_nJobs == 0) {
+        m_nJobs = std::clamp(std::thread::hardware_concurrency(), 1u, snc_DefaultJobsAtMost);
+    }
+    return m_nJobs;
+}
+
+std::unique_ptr<CQ_EntryThreadContext> CQ_Kernel::p_MakeThreadContext() {
+    auto pContext = std::make_unique<CQ_EntryThreadContext>();
+    try {
+        HRESULT hr = m_xoGlobalInterfaceTable->GetInterfaceFromGlobal(
+            m_nTermbaseCookie, lxcom::uuidof<ILxTermbase>(),
+            reinterpret_cast<void**>(&pContext->xoTermbase));
+        if (FAILED(hr)) {
+            _com_issue_error(hr);
+        }
+        // Compiled stylesheets belong to their document: each thread compiles its own.
+        auto xoLoad = [](const CQ_UString& coText) {
+            MSXML2::IXMLDOMDocument2Ptr xoSheet = engine_dom::xo_CreateDocument();
+            xoSheet->Putasync(VARIANT_FALSE);
+            if (!coText.b_IsEmpty()) {
+                engine_dom::v_LoadStylesheetOrRaise(xoSheet, coText);
+            }
+            return xoSheet;
+        };
+        pContext->xoOrderXsl = xoLoad(m_coOrderXslText);
+        pContext->xoTextXsl = xoLoad(m_coTextXslText);
+    } catch (const _com_error& error) {
+        pContext->oFailure = error;
+    }
+    return pContext;
+}
+
+void CQ_Kernel::v_StopEntryPool() noexcept {
+    m_pEntryPool.reset();
+}
+
+void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
+                                   const CQ_BatchFlags& coFlags, unsigned nStep) {
+    if (!m_pEntryPool) {
+        m_pEntryPool = std::make_unique<CQ_EntryPool>(n_GetJobs(), m_coRun.coTransformCancel,
+                                                      [this] { return p_MakeThreadContext(); });
+    }
+
+    // One slot per entry of the batch; a slot is the pool's until it is done, then the run's
+    // thread's.
+    struct Slot {
+        CQ_PreparedEntry coPrepared;
+        bool bDone = false;
+    };
+    std::vector<Slot> aoSlots(aoTasks.size());
+    std::mutex mtxSlots;
+    std::condition_variable cvDone;
+    std::size_t nPosted = 0;
+    std::size_t nFinished = 0;
+    // The entry the run's thread is at; after a cancel the pool starts no entry beyond it.
+    std::atomic<std::size_t> nCurrent{0};
+    std::atomic<bool> bAbandoned{false};
+
+    auto vPost = [&](std::size_t i) {
+        ++nPosted;
+        m_pEntryPool->v_Post([&, i](CQ_EntryThreadContext* pContext) {
+            Slot& coSlot = aoSlots[i];
+            const bool bSkip =
+                bAbandoned.load() || (m_coRun.g_bCancel.load() && i > nCurrent.load());
+            if (!bSkip) {
+                if (pContext == nullptr) {
+                    coSlot.coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
+                    coSlot.coPrepared.oError = _com_error(E_OUTOFMEMORY);
+                } else {
+                    v_PrepareEntry(*pContext, aoTasks[i], coFlags, coSlot.coPrepared);
+                }
+            }
+            // Told under the lock: once the run's thread sees the last task done, the
+            // condition variable may go, so no task may still be using it.
+            std::lock_guard lock(mtxSlots);
+            coSlot.bDone = true;
+            ++nFinished;
+            cvDone.notify_all();
+        });
+    };
+    // However the batch ends, no task may outlive the slots it writes.
+    struct Drain {
+        std::atomic<bool>& bAbandoned;
+        std::mutex& mtx;
+        std::condition_variable& cv;
+        std::size_t& nPosted;
+        std::size_t& nFinished;
+        ~Drain() {
+            bAbandoned = true;
+            std::unique_lock lock(mtx);
+            cv.wait(lock, [this] { return nFinished == nPosted; });
+        }
+    } coDrain{bAbandoned, mtxSlots, cvDone, nPosted, nFinished};
+
+    const std::size_t nAhead = snc_AheadPerThread * m_pEntryPool->n_GetThreads();
+    std::size_t nNext = 0;  // the next entry to post
+    for (std::size_t i = 0; i < aoTasks.size(); ++i) {
+        v_HoldAtEntryBoundary();
+        if (m_coRun.g_bCancel) {
+            break;
+        }
+        nCurrent = i;
+        for (; nNext < aoTasks.size() && nNext <= i + nAhead; ++nNext) {
+            if (aoTasks[nNext].nEntry != 0) {
+                vPost(nNext);
+            }
+        }
+        if (aoTasks[i].nEntry == 0) {
+            continue;  // not counted, reported or written
+        }
+        v_ReportProgress(nStep);
+        {
+            std::unique_lock lock(mtxSlots);
+            while (!aoSlots[i].bDone) {
+                if (cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout &&
+                    m_pEventProcessor != nullptr && !aoSlots[i].bDone) {
+                    // The callback is the host's, on the host's thread, and may take its time.
+                    lock.unlock();
+                    if (!b_CallProgress(m_nLastPercent)) {
+                        v_CancelFromOutside();
+                    }
+                    lock.lock();
+                }
+            }
+        }
+        v_FinishEntry(aoTasks[i], aoSlots[i].coPrepared);
+        aoSlots[i].coPrepared = CQ_PreparedEntry();  // its documents and text go now
+    }
+}

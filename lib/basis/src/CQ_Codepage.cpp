@@ -121,6 +121,23 @@ constexpr std::string_view kBomUtf8 = "\xEF\xBB\xBF";
 constexpr std::string_view kBomUtf16LE = "\xFF\xFE";
 constexpr std::string_view kBomUtf16BE = "\xFE\xFF";
 
+// Text without a byte-order mark. Zero bytes do not occur in UTF-8 or ANSI text files, while
+// UTF-16 text has one in every character of the Latin range (markup, digits, line ends): the
+// high byte, which comes second in little-endian order.
+CQ_Codepage::et_Codepage e_DetectWithoutMark(std::string_view bytes) {
+    std::size_t nZerosEven = 0;
+    std::size_t nZerosOdd = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            ++(i % 2 == 0 ? nZerosEven : nZerosOdd);
+        }
+    }
+    if (nZerosEven + nZerosOdd > 0) {
+        return nZerosOdd >= nZerosEven ? CQ_Codepage::ec_Utf16LE : CQ_Codepage::ec_Utf16BE;
+    }
+    return basis_detail::is_valid_utf8(bytes) ? CQ_Codepage::ec_Utf8 : CQ_Codepage::ec_Ansi;
+}
+
 }  // namespace
 
 CQ_Codepage::et_Codepage CQ_Codepage::e_Resolve(std::string_view bytes,
@@ -138,7 +155,7 @@ CQ_Codepage::et_Codepage CQ_Codepage::e_Resolve(std::string_view bytes,
             result = ec_Utf16BE;
             bom = kBomUtf16BE.size();
         } else {
-            result = basis_detail::is_valid_utf8(bytes) ? ec_Utf8 : ec_Ansi;
+            result = e_DetectWithoutMark(bytes);
         }
     }
     if (pnBomLength) {

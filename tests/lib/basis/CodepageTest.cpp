@@ -42,7 +42,7 @@ TEST(CodepageTest, EncodeAndDecodeEachCodePage) {
     EXPECT_EQ(CQ_Codepage(CQ_Codepage::ec_Utf16LE).co_Decode(std::string("A\0B", 3)), u"A\uFFFD");
 }
 
-TEST(CodepageTest, DetectionByByteOrderMarkThenUtf8ThenAnsi) {
+TEST(CodepageTest, DetectionByByteOrderMarkThenUtf16ThenUtf8ThenAnsi) {
     const CQ_Codepage detect(CQ_Codepage::ec_Detect);
     struct {
         std::string bytes;
@@ -54,6 +54,9 @@ TEST(CodepageTest, DetectionByByteOrderMarkThenUtf8ThenAnsi) {
         {std::string("\xFE\xFF\0h\0\xE9", 6), CQ_Codepage::ec_Utf16BE, u"hé"},
         {"h\xC3\xA9", CQ_Codepage::ec_Utf8, u"hé"},
         {"h\xE9", CQ_Codepage::ec_Ansi, u"hé"},
+        // Without a byte-order mark UTF-16 shows by the zero bytes of its Latin characters.
+        {std::string("<\0p\0>\0\xE9\0\x10\x04", 10), CQ_Codepage::ec_Utf16LE, u"<p>é\u0410"},
+        {std::string("\0<\0p\0>\0\xE9\x04\x10", 10), CQ_Codepage::ec_Utf16BE, u"<p>é\u0410"},
         {"", CQ_Codepage::ec_Utf8, u""},
     };
     for (const auto& c : cases) {

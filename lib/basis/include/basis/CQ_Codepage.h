@@ -12,7 +12,9 @@ class CQ_Codepage {
 public:
     // The values are this library's own. ec_Detect (32) is the one for reading text files of
     // unknown origin: a byte-order mark names the encoding (UTF-8, UTF-16 LE or BE); without
-    // one the bytes are read as UTF-8 when they are valid UTF-8, else as ec_Ansi.
+    // one, bytes with zero bytes among them are UTF-16 (little-endian when the zeros stand
+    // mostly at odd positions, as in Latin text, else big-endian), other bytes UTF-8 when they
+    // are valid UTF-8, else ec_Ansi.
     enum et_Codepage {
         ec_Ansi = 0,     // Windows-1252, the Western code page of Windows
         ec_Utf8 = 1,     // UTF-8
@@ -20,7 +22,7 @@ public:
         ec_Utf16BE = 3,  // UTF-16 big-endian
         ec_Ascii = 4,    // US-ASCII (bytes above 127 are not ASCII)
         ec_Latin1 = 5,   // ISO-8859-1
-        ec_Detect = 32,  // byte-order mark, else UTF-8 when valid, else ec_Ansi
+        ec_Detect = 32,  // byte-order mark, else UTF-16 by its zero bytes, else UTF-8, else ANSI
     };
 
     explicit CQ_Codepage(et_Codepage eCodepage = ec_Ansi) noexcept : m_eCodepage(eCodepage) {}

@@ -117,7 +117,8 @@ TEST(ModuleResourcesTest, EveryNamedStringIsInTheTable) {
                           IDS_LOG_FILE_FOOTER,
                           IDS_LOG_TOTAL_INDEX_TERMS,
                           IDS_LOG_WRITE_FAILED,
-                          IDS_LOG_RUN_FAILED};
+                          IDS_LOG_RUN_FAILED,
+                          IDS_TEXT_FILE_UNREADABLE};
     for (UINT id : named) {
         const std::u16string* text = lxres::h_GetModuleResources()->FindString(id);
         ASSERT_NE(text, nullptr) << id;

@@ -1,9 +1,26 @@
 #include <wizard/CQ_Enclose.h>
 
+#include <basis/CQ_Codepage.h>
+#include <basis/CQ_ErrorManager.h>
+#include <basis/CQ_FileTextReader.h>
+#include <basis/CQ_WinFile.h>
+#include <definition/CQ_ExportData.h>
+#include <mfc/ddx.h>
+#include <mfc/filedialog.h>
+#include <mfc/messagebox.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/HelpTopics.h>
+
+#include <string>
+
+namespace {
+
+// The flags the module names its files with.
+constexpr unsigned int s_nFileFlags = 0x4000;
+
+}  // namespace
 
 CQ_Enclose::CQ_Enclose(CQ_PageHandler* pPageHandler, CQ_ExportWizard* pWizard)
     : CQ_Page(IDD_HEADER_FOOTER, pWizard) {
@@ -16,16 +33,35 @@ CQ_Enclose::~CQ_Enclose() {
 }
 
 BEGIN_MESSAGE_MAP(CQ_Enclose, CQ_Page)
+ON_BN_CLICKED(IDC_ENCLOSE_BROWSE_HEADER, &CQ_Enclose::OnBrowseHeader)
+ON_BN_CLICKED(IDC_ENCLOSE_BROWSE_FOOTER, &CQ_Enclose::OnBrowseFooter)
 END_MESSAGE_MAP()
+
+void CQ_Enclose::DoDataExchange(CDataExchange* pDX) {
+    CQ_Page::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ENCLOSE_HEADER, m_editHeader);
+    DDX_Control(pDX, IDC_ENCLOSE_FOOTER, m_editFooter);
+}
 
 BOOL CQ_Enclose::OnInitDialog() {
     CQ_Page::OnInitDialog();
+    SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(18, sh_GetSystemFont());
+    v_LoadTexts();
     return TRUE;
 }
 
 void CQ_Enclose::v_ApplyTitleFont() {
     v_SetControlFont(IDC_ENCLOSE_TITLE, m_pTitleFont);
+}
+
+void CQ_Enclose::v_LoadTexts() {
+    const CQ_ExportData* pData = p_GetExportData();
+    if (!pData) {
+        return;
+    }
+    m_editHeader.SetWindowText(pData->co_GetHeaderText().qcuz_Get());
+    m_editFooter.SetWindowText(pData->co_GetFooterText().qcuz_Get());
 }
 
 void CQ_Enclose::vv_ShowPage(int nCmdShow) {
@@ -37,7 +73,7 @@ void CQ_Enclose::vv_ShowPage(int nCmdShow) {
     v_SetTextFromResource(IDC_ENCLOSE_DESCRIPTION, IDS_HEADER_FOOTER_DESCRIPTION);
     m_pWizard->v_VisibleButtons(TRUE, TRUE, TRUE);
     m_pWizard->v_EnableButtons(TRUE, TRUE, TRUE);
-    GetDlgItem(IDC_ENCLOSE_HEADER)->SetFocus();
+    m_editHeader.SetFocus();
 }
 
 UINT CQ_Enclose::vn_GetDialogID() {
@@ -46,4 +82,77 @@ UINT CQ_Enclose::vn_GetDialogID() {
 
 CQ_UString CQ_Enclose::vco_GetHelpTopic() {
     return LXExportWizard_HeaderandFooter;
+}
+
+BOOL CQ_Enclose::vb_OnNext() {
+    std::u16string coHeader;
+    std::u16string coFooter;
+    m_editHeader.GetWindowText(coHeader);
+    m_editFooter.GetWindowText(coFooter);
+    if (CQ_ExportData* pData = p_GetExportData()) {
+        const CQ_UString coHeaderText(coHeader);
+        const CQ_UString coFooterText(coFooter);
+        pData->v_SetHeaderText(&coHeaderText);
+        pData->v_SetFooterText(&coFooterText);
+    }
+    return TRUE;
+}
+
+void CQ_Enclose::OnBrowseHeader() {
+    v_LoadTextFile(m_editHeader);
+}
+
+void CQ_Enclose::OnBrowseFooter() {
+    v_LoadTextFile(m_editFooter);
+}
+
+void CQ_Enclose::v_LoadTextFile(CEdit& editControl) {
+    CFileDialog dialog(TRUE, u"txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       u"Text Files (*.txt)|*.txt|All files (*.*)|*.*||", AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    const CQ_UString coPath(dialog.GetPathName());
+    CQ_UString coText;
+    CQ_UString coReason;
+    if (!sb_ReadTextFile(coPath, coText, coReason)) {
+        CQ_UString coMessage;
+        coMessage.v_Format(CQ_UString(lxmfc::LoadResourceString(IDS_TEXT_FILE_UNREADABLE)),
+                           coReason);
+        AfxMessageBox(coMessage.qcuz_Get(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    editControl.SetWindowText(coText.qcuz_Get());
+}
+
+BOOL CQ_Enclose::sb_ReadTextFile(const CQ_String& coPath, CQ_UString& coText,
+                                 CQ_UString& coReason) {
+    CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
+    pErrors->v_ClearError();
+    CQ_WinFile file(coPath, s_nFileFlags);
+    file.vv_Open(CQ_File::ec_Read, CQ_File::ec_OpenExisting, CQ_File::ec_ShareNone, 1, 0);
+    if (!file.b_IsOpen()) {
+        coReason = pErrors->rco_GetErrorText();
+        pErrors->v_ClearError();
+        return FALSE;
+    }
+    // The byte-order mark names the encoding; without one the reader tells UTF-16 from
+    // UTF-8 (and from the ANSI code page) by the bytes themselves.
+    CQ_FileTextReader reader(file, CQ_Codepage(CQ_Codepage::ec_Detect), 1);
+    CQ_UString coRead;
+    try {
+        CQ_UString coLine;
+        while (reader.b_ReadLine(coLine)) {
+            coRead.v_Append(coLine);
+            coRead.v_Append(u"\r\n");
+        }
+    } catch (const CQ_FileException& error) {
+        coReason = CQ_UString(std::string_view(error.what()));
+        pErrors->v_ClearError();
+        return FALSE;
+    }
+    reader.v_Close();
+    pErrors->v_ClearError();
+    coText = coRead;
+    return TRUE;
 }

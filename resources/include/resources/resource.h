@@ -45,6 +45,8 @@ inline constexpr UINT IDS_ORDER_XSL_UNUSABLE = 603;  // the library's reason
 inline constexpr UINT IDS_TEXT_XSL_UNUSABLE = 604;   // the library's reason
 inline constexpr UINT IDS_ENTRIES_DROPPED = 605;     // count, first entry, its error
 inline constexpr UINT IDS_ENTRY_NOT_PARSED = 606;    // the parser's reason
+// A header or footer file that cannot be loaded
+inline constexpr UINT IDS_TEXT_FILE_UNREADABLE = 607;  // the reason, which names the file
 // What the Help button tells of page n: IDS_HELP_FIRST + n
 inline constexpr UINT IDS_HELP_FIRST = 650;
 

@@ -1,119 +1,41 @@
 // The header and footer page and the advanced options page on Qt's offscreen platform, worked
 // by a scripted user: what they show, which controls they enable, what Back and Next store,
 // how header and footer files load, and what the advanced texts make of the stylesheet.
-#include "EngineTestSupport.h"
+#include "WizardPageFixture.h"
 
-#include <definition/CQ_ExportData.h>
-#include <gtest/gtest.h>
-#include <lxexport/ILxExport.h>
-#include <lxwizard/CQ_PageHandler.h>
-#include <mfc/application.h>
 #include <mfc/combobox.h>
 #include <mfc/filedialog_script.h>
-#include <mfc/messagebox_script.h>
-#include <mfc/resource_module.h>
-#include <mfc/resources.h>
-#include <mfc/user_script.h>
-#include <resources/resource.h>
-#include <wizard/CQ_ExportWizard.h>
-#include <wizard/WizardPages.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
-using namespace std::chrono_literals;
-
-class CustomPagesTest : public testing::Test {
+class CustomPagesTest : public wizard_test::WizardPageTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        std::string error;
-        s_english = lxmfc::ResourceModule::LoadFile(LX_ENGLISH_MODULE, &error).release();
-        ASSERT_NE(s_english, nullptr) << error;
-        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_english;
-        s_english = nullptr;
-    }
-    void SetUp() override { AfxSetResourceHandle(s_english); }
-    void TearDown() override { AfxSetResourceHandle(nullptr); }
-
-    // A wizard on a small termbase with the definition text (empty: a new definition).
     std::unique_ptr<CQ_ExportWizard> NewWizard(const CQ_UString& coDefinition = {}) {
-        if (!m_termbase) {
-            m_termbase = engine_test::xo_MakeTermbase(
-                m_folder, engine_test::co_TermbaseSource(engine_test::co_NumberedEntries(2)));
-        }
-        auto wizard = std::make_unique<CQ_ExportWizard>(CQ_ExportWizard::snc_DialogId, nullptr);
-        wizard->v_SetObject(m_termbase, engine_test::bstr_TermbaseName(m_termbase), coDefinition,
-                            ec_NoPerformProcess);
-        return wizard;
+        return WizardPageTest::NewWizard(ec_NoPerformProcess, coDefinition);
     }
 
-    // The XML text of a definition made from the defaults and `edit`.
-    static CQ_UString Definition(const std::function<void(CQ_ExportData&)>& edit) {
-        CQ_PageHandler handler;
-        auto* pData = new CQ_ExportData();
-        edit(*pData);
-        handler.v_SetPageData(pData);
-        const _bstr_t xml = handler.xo_SaveData2XML()->Getxml();
-        return CQ_UString(static_cast<const OLECHAR*>(xml), xml.length());
-    }
-
-    // Runs `user` in the wizard's modal loop on the header and footer page, with every page
-    // but the welcome, the two custom pages and the finish page skipped, then cancels the
-    // wizard if the user left it open.
+    // Runs `user` on the header and footer page, with every page but the welcome page, the
+    // two custom pages and the finish page skipped.
     static INT_PTR Run(CQ_ExportWizard& wizard, const std::function<void()>& user) {
-        lxmfc::PostToWindowThread([&] {
-            const bool bShown =
-                lxmfc::PumpWindowMessagesUntil([&] { return wizard.i_GetCurrentPage() >= 0; }, 5s);
-            EXPECT_TRUE(bShown) << "no page showed";
-            if (bShown) {
-                for (int nPage = ec_PageDefinitionName; nPage < ec_PageFinish; ++nPage) {
-                    wizard.v_EnablePage(
-                        nPage, nPage == ec_PageHeaderFooter || nPage == ec_PageAdvancedOptions);
-                }
-                Next(wizard);
-                EXPECT_EQ(wizard.i_GetCurrentPage(), ec_PageHeaderFooter);
-                user();
+        return WizardPageTest::Run(wizard, [&] {
+            for (int nPage = ec_PageDefinitionName; nPage < ec_PageFinish; ++nPage) {
+                wizard.v_EnablePage(
+                    nPage, nPage == ec_PageHeaderFooter || nPage == ec_PageAdvancedOptions);
             }
-            if (wizard.IsWindowVisible()) {
-                wizard.v_CancelDialog();
-            }
+            Next(wizard);
+            ASSERT_EQ(wizard.i_GetCurrentPage(), ec_PageHeaderFooter);
+            user();
         });
-        return wizard.DoModal();
     }
 
+    // The definition data, to put in what the pages before would have stored.
     static CQ_ExportData& Data(const CQ_ExportWizard& wizard) {
-        return *const_cast<CQ_ExportData*>(
-            static_cast<const CQ_ExportData*>(wizard.p_GetPageHandler()->pco_GetPageData()));
-    }
-    static CWnd& Page(const CQ_ExportWizard& wizard, int nPage) { return *wizard.p_GetPage(nPage); }
-    static void Click(CWnd& window, int nID) {
-        EXPECT_TRUE(lxmfc::user::Click(window, nID)) << "control " << nID << " is not usable";
-    }
-    static void Next(CQ_ExportWizard& wizard) { Click(wizard, CQ_BaseWizard::snc_NextButton); }
-    static void Back(CQ_ExportWizard& wizard) { Click(wizard, CQ_BaseWizard::snc_BackButton); }
-    static void Retype(CWnd& window, int nID, std::u16string_view text) {
-        EXPECT_TRUE(lxmfc::user::Retype(window, nID, text)) << "control " << nID;
-    }
-    static std::u16string Text(const CWnd& window, int nID) {
-        std::u16string text;
-        window.GetDlgItemText(nID, text);
-        return text;
-    }
-    static bool Enabled(const CWnd& window, int nID) {
-        return window.GetDlgItem(nID)->IsWindowEnabled() != FALSE;
+        return const_cast<CQ_ExportData&>(WizardPageTest::Data(wizard));
     }
     static bool Checked(const CWnd& window, int nID) {
         return window.IsDlgButtonChecked(nID) == BST_CHECKED;
@@ -137,13 +59,7 @@ protected:
         const std::string file = (folder / name).string();
         EXPECT_TRUE(lxmfc::user::SavePicture(wizard, file)) << file;
     }
-
-    static lxmfc::ResourceModule* s_english;
-    engine_test::TempFolder m_folder;
-    ILxTermbasePtr m_termbase;
 };
-
-lxmfc::ResourceModule* CustomPagesTest::s_english = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // Header and footer

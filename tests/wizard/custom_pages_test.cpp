@@ -495,6 +495,23 @@ TEST_F(CustomPagesTest, WithoutAStylesheetNextStoresTheOptionsAlone) {
     EXPECT_TRUE(Data(*wizard).co_GetTextXSLT().b_IsEmpty());
 }
 
+TEST_F(CustomPagesTest, AStylesheetWithoutASynonymTemplateEndsTheWizardAndIsKeptAsItWas) {
+    std::u16string coWithout(s_cuzStylesheet);
+    const std::u16string coEnd(u"<xsl:template name=\"EndSynonym\"/>");
+    coWithout.erase(coWithout.find(coEnd), coEnd.size());
+    const CQ_UString coStylesheet{std::u16string_view(coWithout)};
+    std::unique_ptr<CQ_ExportWizard> wizard = NewWizard();
+    EXPECT_THROW(Run(*wizard,
+                     [&] {
+                         Data(*wizard).v_SetTextXSLT(&coStylesheet);
+                         Next(*wizard);
+                         Click(Page(*wizard, ec_PageAdvancedOptions), IDC_SYNTAX_SYNONYMS);
+                         Next(*wizard);
+                     }),
+                 _com_error);
+    EXPECT_EQ(Data(*wizard).co_GetTextXSLT(), coStylesheet);
+}
+
 // Pictures of both pages as a user fills them in: wizard-pages/ in the build folder.
 TEST_F(CustomPagesTest, BothPagesArePicturedFilledIn) {
     std::unique_ptr<CQ_ExportWizard> wizard = NewWizard();

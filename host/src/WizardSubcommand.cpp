@@ -148,7 +148,9 @@ std::string co_SaveDefinition(const fs::path& path, const std::string& definitio
         text += '\n';
     }
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporaryName = ".";
+    temporaryName.append(path.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / temporaryName).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         return folder.string() + ": cannot write there: " + std::strerror(errno);

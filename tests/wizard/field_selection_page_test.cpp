@@ -4,6 +4,8 @@
 #include <lxwizard/CQ_TreeHandler.h>
 #include <wizard/CQ_Order.h>
 
+#include <filesystem>
+
 #include "WizardPageFixture.h"
 
 namespace wizard_test {
@@ -103,6 +105,9 @@ TEST_F(FieldSelectionPageTest, NextStoresTheTreeTwiceAndItsStylesheetBackStoresT
         // English off: with it, its branch leaves the field selection.
         lxmfc::user::ClickTreeCheckBox(Order(*wizard), IDC_ORDER_TREE, hEnglish);
         ASSERT_FALSE(tree.b_GetCheck(hEnglish));
+        const std::filesystem::path folder(LX_PICTURE_FOLDER);
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(lxmfc::user::SavePicture(*wizard, (folder / "page4-field-tree.png").string()));
 
         Back(*wizard);
         const CQ_ExportData& data = Data(*wizard);

@@ -164,7 +164,11 @@ INT_PTR CDialog::DoModal() {
     // OnInitDialog may have failed: then the dialog goes without being shown.
     if (!m_bEndRequested && !lxmfc::HasHandlerError() && m_hWnd && m_hWnd->IsAlive()) {
         const lxmfc::NestedLoop loop;
-        static_cast<QDialog*>(m_hWnd->widget.data())->exec();
+        // As on Windows, the dialog hears that it is shown before its loop runs.
+        m_hWnd->Dispatch(WM_SHOWWINDOW, TRUE, 0);
+        if (m_hWnd->IsAlive() && !m_bEndRequested) {
+            static_cast<QDialog*>(m_hWnd->widget.data())->exec();
+        }
     }
     std::erase(dialogs, this);
     if (dialogs.empty()) {

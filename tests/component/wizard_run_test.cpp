@@ -307,8 +307,11 @@ TEST_F(WizardRunTest, CancelDuringTheRunAsksAndEndsTheRunWithItsFooterAndTrailer
                        Next(wizard);
                        ASSERT_EQ(wizard.i_GetCurrentPage(), ec_PageProcess);
                        ASSERT_TRUE(lxmfc::user::WaitUntil([&] { return gate.b_WorkerWaiting(); }));
-                       // Only Cancel while the run goes on.
+                       // Only Cancel while the run goes on, the animation playing.
                        EXPECT_FALSE(NextEnabled(wizard));
+                       auto& page =
+                           static_cast<CQ_WizardProcess&>(*wizard.p_GetPage(ec_PageProcess));
+                       EXPECT_TRUE(page.ro_GetAnimation().IsPlaying());
                        const auto cancel = [&] {
                            lxmfc::user::Click(wizard, CQ_BaseWizard::snc_CancelButton);
                        };

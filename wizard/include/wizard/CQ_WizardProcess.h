@@ -35,8 +35,7 @@ public:
     // The engine's messages, on the speaker's thread.
     void vv_Listen(CQ_Forum* pSender, unsigned int uMessage, va_list args) override;
 
-    // Where the page stands, for the wizard's owner and tests.
-    BOOL b_IsStarted() const { return m_bStarted; }
+    // Where the page stands, for tests.
     unsigned int n_GetPercent() const { return m_ctlProgress.n_GetPercent(); }
     const CAnimateCtrl& ro_GetAnimation() const { return m_ctlAnimation; }
 

@@ -49,7 +49,13 @@ TEST(EntryPipeline, AnyNumberOfThreadsWritesWhatOneThreadWrites) {
             terms.push_back("syn" + std::to_string(n));
         }
         std::string note = "<descripGrp><descrip type=\"Note\">";
-        note += n % 97 == 0 ? "fail" : n % 89 == 0 ? "omit" : "E" + std::to_string(n);
+        if (n % 97 == 0) {
+            note += "fail";
+        } else if (n % 89 == 0) {
+            note += "omit";
+        } else {
+            note.append("E").append(std::to_string(n));
+        }
         note += "</descrip></descripGrp>";
         groups.push_back(co_Concept(n, terms, note));
     }

@@ -27,12 +27,22 @@ CQ_EntryPool::~CQ_EntryPool() {
     }
 }
 
-void CQ_EntryPool::v_Post(Task vTask) {
+void CQ_EntryPool::v_Post(std::vector<Task> aoTasks) {
+    if (aoTasks.empty()) {
+        return;
+    }
+    const bool bOne = aoTasks.size() == 1;
     {
         std::lock_guard lock(m_mtx);
-        m_aoTasks.push_back(std::move(vTask));
+        for (Task& vTask : aoTasks) {
+            m_aoTasks.push_back(std::move(vTask));
+        }
     }
-    m_cvWork.notify_one();
+    if (bOne) {
+        m_cvWork.notify_one();
+    } else {
+        m_cvWork.notify_all();
+    }
 }
 
 void CQ_EntryPool::v_Main() {

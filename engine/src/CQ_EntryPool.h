@@ -28,7 +28,8 @@ public:
     CQ_EntryPool& operator=(const CQ_EntryPool&) = delete;
 
     unsigned n_GetThreads() const { return static_cast<unsigned>(m_aoThreads.size()); }
-    void v_Post(Task vTask);
+    // Queues the tasks and wakes as many threads.
+    void v_Post(std::vector<Task> aoTasks);
 
 private:
     void v_Main();

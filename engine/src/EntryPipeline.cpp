@@ -95,17 +95,21 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         bool bDone = false;
     };
     std::vector<Slot> aoSlots(aoTasks.size());
+    // Guards the slots' flags and the counts; a task tells the run's thread only of the slot
+    // it waits for, or of the last task while the batch drains.
     std::mutex mtxSlots;
     std::condition_variable cvDone;
+    constexpr std::size_t snc_NoSlot = static_cast<std::size_t>(-1);
+    constexpr std::size_t snc_AllSlots = static_cast<std::size_t>(-2);
+    std::size_t nAwaited = snc_NoSlot;
     std::size_t nPosted = 0;
     std::size_t nFinished = 0;
     // The entry the run's thread is at; after a cancel the pool starts no entry beyond it.
     std::atomic<std::size_t> nCurrent{0};
     std::atomic<bool> bAbandoned{false};
 
-    auto vPost = [&](std::size_t i) {
-        ++nPosted;
-        m_pEntryPool->v_Post([&, i](CQ_EntryThreadContext* pContext) {
+    auto vTask = [&](std::size_t i) {
+        return [&, i](CQ_EntryThreadContext* pContext) {
             Slot& coSlot = aoSlots[i];
             const bool bSkip =
                 bAbandoned.load() || (m_coRun.g_bCancel.load() && i > nCurrent.load());
@@ -122,35 +126,45 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
             std::lock_guard lock(mtxSlots);
             coSlot.bDone = true;
             ++nFinished;
-            cvDone.notify_all();
-        });
+            if (nAwaited == i || (nAwaited == snc_AllSlots && nFinished == nPosted)) {
+                cvDone.notify_one();
+            }
+        };
     };
     // However the batch ends, no task may outlive the slots it writes.
+    auto vDrain = [&] {
+        bAbandoned = true;
+        std::unique_lock lock(mtxSlots);
+        nAwaited = snc_AllSlots;
+        cvDone.wait(lock, [&] { return nFinished == nPosted; });
+    };
     struct Drain {
-        std::atomic<bool>& bAbandoned;
-        std::mutex& mtx;
-        std::condition_variable& cv;
-        std::size_t& nPosted;
-        std::size_t& nFinished;
-        ~Drain() {
-            bAbandoned = true;
-            std::unique_lock lock(mtx);
-            cv.wait(lock, [this] { return nFinished == nPosted; });
-        }
-    } coDrain{bAbandoned, mtxSlots, cvDone, nPosted, nFinished};
+        decltype(vDrain)& vRun;
+        ~Drain() { vRun(); }
+    } coDrain{vDrain};
 
+    // Entries are handed to the pool in bursts, half the distance it may work ahead at a time,
+    // so that the threads are woken once per burst rather than once per entry.
     const std::size_t nAhead = snc_AheadPerThread * m_pEntryPool->n_GetThreads();
-    std::size_t nNext = 0;  // the next entry to post
+    std::size_t nNext = 0;  // the next entry to hand over
     for (std::size_t i = 0; i < aoTasks.size(); ++i) {
         v_HoldAtEntryBoundary();
         if (m_coRun.g_bCancel) {
             break;
         }
         nCurrent = i;
-        for (; nNext < aoTasks.size() && nNext <= i + nAhead; ++nNext) {
-            if (aoTasks[nNext].nEntry != 0) {
-                vPost(nNext);
+        if (nNext <= i + nAhead / 2) {
+            std::vector<CQ_EntryPool::Task> aoBurst;
+            for (; nNext < aoTasks.size() && nNext <= i + nAhead; ++nNext) {
+                if (aoTasks[nNext].nEntry != 0) {
+                    aoBurst.emplace_back(vTask(nNext));
+                }
             }
+            {
+                std::lock_guard lock(mtxSlots);
+                nPosted += aoBurst.size();
+            }
+            m_pEntryPool->v_Post(std::move(aoBurst));
         }
         if (aoTasks[i].nEntry == 0) {
             continue;  // not counted, reported or written
@@ -158,6 +172,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         v_ReportProgress(nStep);
         {
             std::unique_lock lock(mtxSlots);
+            nAwaited = i;
             while (!aoSlots[i].bDone) {
                 if (cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout &&
                     m_pEventProcessor != nullptr && !aoSlots[i].bDone) {
@@ -169,6 +184,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                     lock.lock();
                 }
             }
+            nAwaited = snc_NoSlot;
         }
         v_FinishEntry(aoTasks[i], aoSlots[i].coPrepared);
         aoSlots[i].coPrepared = CQ_PreparedEntry();  // its documents and text go now

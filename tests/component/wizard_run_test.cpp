@@ -9,12 +9,16 @@
 #include <engine/CQ_Kernel.h>
 #include <gtest/gtest.h>
 #include <lxcom/com.h>
+#include <lxproduct/store/CQ_TermbaseImporter.h>
 #include <lxwizard/CQ_PageHandler.h>
 #include <mfc/application.h>
+#include <mfc/filedialog_script.h>
 #include <mfc/messagebox_script.h>
 #include <mfc/user_script.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
+#include <wizard/CQ_Order.h>
+#include <wizard/CQ_Special.h>
 #include <wizard/CQ_WizardProcess.h>
 #include <wizard/WizardPages.h>
 
@@ -349,6 +353,251 @@ TEST_F(WizardRunTest, AnEmptyTermbaseIsToldAndTheWizardEndsAsCancelled) {
     EXPECT_NE(boxes.Shown()[0].text.find(u"The termbase is empty."), std::u16string::npos);
     EXPECT_EQ(GetObject(), std::u16string(static_cast<const OLECHAR*>(definition)));
     EXPECT_FALSE(fs::exists(Output()));
+}
+
+// A small bilingual glossary made in the test: two readings of "bank", a concept with a synonym
+// and words under three initial letters, all of the one entry class, so a dictionary shows its
+// headings, its reading numbers and its cross-references.
+class WizardDictionaryRunTest : public WizardRunTest {
+protected:
+    void SetUp() override {
+        WizardRunTest::SetUp();
+        const fs::path source = m_folder / "glossary.xml";
+        std::ofstream(source)
+            << "<termbase name=\"Glossary\"><index name=\"English\" locale=\"EN-US\"/>"
+               "<index name=\"German\" locale=\"DE-DE\"/><entryClass id=\"1\" name=\"General\"/>\n"
+            << Concept(1, {"bank"}, "Bank") << Concept(2, {"car", "automobile"}, "Auto")
+            << Concept(3, {"bank"}, "Ufer") << Concept(4, {"apple"}, "Apfel") << "</termbase>\n";
+        m_termbasePath = m_folder / "glossary.lxtb";
+        lxproduct::CQ_TermbaseImporter::sco_Import(source.string(), m_termbasePath.string());
+        m_termbase = xo_OpenTermbase(m_termbasePath, m_termbaseName);
+    }
+    static std::string Concept(int number, std::vector<std::string> english,
+                               const std::string& german) {
+        std::string text = "<conceptGrp><concept>" + std::to_string(number) +
+                           "</concept><system type=\"entryClass\">1</system><languageGrp>"
+                           "<language type=\"English\" lang=\"EN-US\"/>";
+        for (const std::string& term : english) {
+            text += "<termGrp><term>" + term + "</term></termGrp>";
+        }
+        text +=
+            "</languageGrp><languageGrp><language type=\"German\" lang=\"DE-DE\"/><termGrp>"
+            "<term>" +
+            german + "</term></termGrp></languageGrp></conceptGrp>\n";
+        return text;
+    }
+
+    // Walks the wizard with Next to its end as WalkToTheEnd does, with `onPage` acting on a page
+    // before its Next. Answers the pages shown.
+    std::vector<int> Walk(CQ_ExportWizard& wizard, const fs::path& output,
+                          const std::function<void(int, CWnd&)>& onPage) {
+        std::vector<int> shown;
+        while (!Ended(wizard) && shown.size() < 12) {
+            const int nPage = wizard.i_GetCurrentPage();
+            shown.push_back(nPage);
+            CWnd& page = *wizard.p_GetPage(nPage);
+            if (nPage == ec_PageDefinitionName) {
+                lxmfc::user::Retype(page, IDC_NAME_EDIT, u"Glossary");
+            } else if (nPage == ec_PageExportSettings) {
+                lxmfc::user::Retype(page, IDC_OUTPUT_FILE, Utf16(output));
+                lxmfc::user::Retype(page, IDC_OUTPUT_LOG_FILE, Utf16(Log()));
+            } else if (nPage == ec_PageProcess) {
+                WaitForRunEnd(wizard);
+            }
+            onPage(nPage, page);
+            Next(wizard);
+        }
+        return shown;
+    }
+
+    // The field selection of the concept number and the English and German terms.
+    static void SelectFields(CWnd& page) {
+        CQ_MyTreeCtrl& tree = static_cast<CQ_Order&>(page).rco_GetTree();
+        const auto add = [&](HTREEITEM hParent, const char16_t* field) {
+            EXPECT_TRUE(lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hParent, field))
+                << CQ_UString(field).co_GetUtf8();
+            HTREEITEM hLast = nullptr;
+            for (HTREEITEM h = tree.GetChildItem(hParent); h; h = tree.GetNextSiblingItem(h)) {
+                hLast = h;
+            }
+            return hLast;
+        };
+        const HTREEITEM hRoot = tree.n_GetRootItem();
+        add(hRoot, u"Concept number");
+        add(add(hRoot, u"English"), u"Term");
+        add(add(hRoot, u"German"), u"Term");
+    }
+
+    static HTREEITEM Item(CQ_MyTreeCtrl& tree, HTREEITEM hFrom, const char16_t* text) {
+        for (HTREEITEM h = tree.GetChildItem(hFrom); h; h = tree.GetNextSiblingItem(h)) {
+            if (tree.GetItemText(h) == text) {
+                return h;
+            }
+        }
+        ADD_FAILURE() << "no item " << CQ_UString(text).co_GetUtf8();
+        return hFrom;
+    }
+
+    // The saved definition into a file, then lxexport export of it into `output`.
+    void ExportWithTheSavedDefinition(const fs::path& output) {
+        const fs::path definitionFile = m_folder / "saved.xml";
+        std::ofstream(definitionFile, std::ios::binary) << lxcom::to_utf8(GetObject());
+        ASSERT_EQ(RunExportCommand(definitionFile, output, m_folder / "command.log"), 0);
+    }
+
+    // The export compared byte for byte with the committed expected file; LX_WRITE_EXPECTED=1
+    // writes it instead, to be read over before it is committed.
+    static void ExpectAsCommitted(const fs::path& written, const std::string& name) {
+        const fs::path expected = fs::path(LX_EXPECTED_FOLDER) / name;
+        if (std::getenv("LX_WRITE_EXPECTED")) {
+            fs::copy_file(written, expected, fs::copy_options::overwrite_existing);
+        }
+        ASSERT_TRUE(fs::exists(expected)) << expected;
+        EXPECT_EQ(Read(written), Read(expected)) << name;
+    }
+};
+
+TEST_F(WizardDictionaryRunTest, APartialExportOfTheConceptNumberAndTheTermsExports) {
+    const fs::path output = m_folder / "partial.xml";
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_NoPerformProcess, _bstr_t(u""),
+                         [&](CQ_ExportWizard& wizard) {
+                             shown = Walk(wizard, output, [&](int nPage, CWnd& page) {
+                                 if (nPage == ec_PageExportType) {
+                                     lxmfc::user::Click(page, IDC_TYPE_PARTIAL);
+                                 } else if (nPage == ec_PageFieldSelection) {
+                                     SelectFields(page);
+                                 }
+                             });
+                         }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 9}));
+    ExportWithTheSavedDefinition(output);
+    ExpectAsCommitted(output, "wizard-partial.xml");
+}
+
+TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExports) {
+    const fs::path output = m_folder / "dictionary.html";
+    const fs::path header = m_folder / "header.txt";
+    const fs::path footer = m_folder / "footer.txt";
+    const auto writeUtf16 = [](const fs::path& path, std::string_view text) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : text) {
+            bytes += c;
+            bytes += '\0';
+        }
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    writeUtf16(header, "<html>\r\n<body>\r\n<h1>Glossary</h1>\r\n");
+    writeUtf16(footer, "</body>\r\n</html>\r\n");
+    lxmfc::ScopedFileDialogScript files;
+    files.QueueFile(Utf16(header));
+    files.QueueFile(Utf16(footer));
+    std::u16string preview;
+    std::vector<int> shown;
+    EXPECT_EQ(
+        ShowWizard(ec_NoPerformProcess, _bstr_t(u""),
+                   [&](CQ_ExportWizard& wizard) {
+                       shown = Walk(wizard, output, [&](int nPage, CWnd& page) {
+                           using lxmfc::user::Click;
+                           using lxmfc::user::Pick;
+                           using lxmfc::user::Retype;
+                           switch (nPage) {
+                               case ec_PageExportSettings:
+                                   Click(page, IDC_OUTPUT_SORT_BY_INDEX);
+                                   EXPECT_TRUE(Pick(page, IDC_OUTPUT_INDEX_LIST, 2));  // English
+                                   break;
+                               case ec_PageExportType:
+                                   Click(page, IDC_TYPE_CUSTOM);
+                                   break;
+                               case ec_PageFieldSelection:
+                                   SelectFields(page);
+                                   break;
+                               case ec_PageCustomOptions: {
+                                   CQ_MyTreeCtrl& tree =
+                                       static_cast<CQ_Special&>(page).rco_GetTree();
+                                   const HTREEITEM hRoot = tree.n_GetRootItem();
+                                   const auto edit =
+                                       [&](HTREEITEM hItem,
+                                           const std::vector<std::pair<int, std::u16string>>& texts,
+                                           bool bLabelOff) {
+                                           ASSERT_TRUE(lxmfc::user::ClickTreeItem(
+                                               page, IDC_SPECIAL_TREE, hItem));
+                                           for (const auto& [nID, text] : texts) {
+                                               Retype(page, nID, text);
+                                           }
+                                           if (bLabelOff) {
+                                               Click(page, IDC_SPECIAL_EXPORT_FIELD_LABEL);
+                                           }
+                                       };
+                                   edit(hRoot,
+                                        {{IDC_SPECIAL_BEFORE_STRUCTURE, u"<p>"},
+                                         {IDC_SPECIAL_AFTER_STRUCTURE, u"</p>^p"}},
+                                        true);
+                                   edit(Item(tree, hRoot, u"Concept number"),
+                                        {{IDC_SPECIAL_AFTER_CONTENTS, u". "}}, true);
+                                   const HTREEITEM hEnglish = Item(tree, hRoot, u"English");
+                                   edit(hEnglish, {}, true);
+                                   edit(Item(tree, hEnglish, u"Term"),
+                                        {{IDC_SPECIAL_BEFORE_CONTENTS, u"<b>"},
+                                         {IDC_SPECIAL_AFTER_CONTENTS, u"</b> "}},
+                                        true);
+                                   // A typed label text holding both quotes, "<" and "&".
+                                   const HTREEITEM hGerman = Item(tree, hRoot, u"German");
+                                   edit(hGerman,
+                                        {{IDC_SPECIAL_BEFORE_NAME, u"<i>"},
+                                         {IDC_SPECIAL_AFTER_NAME, u"</i> 'de' \"&<\": "}},
+                                        false);
+                                   edit(Item(tree, hGerman, u"Term"),
+                                        {{IDC_SPECIAL_AFTER_CONTENTS, u" "}}, true);
+                                   lxmfc::PostToWindowThread([&] {
+                                       ASSERT_TRUE(lxmfc::user::WaitUntil(
+                                           [&] { return AfxGetMainWnd() != &wizard; }));
+                                       CWnd* pPreview = AfxGetMainWnd();
+                                       pPreview->GetDlgItemText(IDC_PREVIEW_TEXT, preview);
+                                       lxmfc::user::Click(*pPreview, IDOK);
+                                   });
+                                   Click(page, IDC_SPECIAL_PREVIEW);
+                                   break;
+                               }
+                               case ec_PageHeaderFooter:
+                                   Click(page, IDC_ENCLOSE_BROWSE_HEADER);
+                                   Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
+                                   break;
+                               case ec_PageAdvancedOptions:
+                                   Click(page, IDC_SYNTAX_INITIAL);
+                                   Retype(page, IDC_SYNTAX_BEFORE_INITIAL, u"<h2>");
+                                   Retype(page, IDC_SYNTAX_AFTER_INITIAL, u"</h2>^p");
+                                   Click(page, IDC_SYNTAX_HOMONYMS);
+                                   Click(page, IDC_SYNTAX_ENTRY_NUMBERS);
+                                   Retype(page, IDC_SYNTAX_BEFORE_HOMONYMS, u"<sup>");
+                                   Retype(page, IDC_SYNTAX_AFTER_HOMONYMS, u"</sup> ");
+                                   Click(page, IDC_SYNTAX_SYNONYMS);
+                                   Retype(page, IDC_SYNTAX_BEFORE_SYNONYMS, u"(");
+                                   Retype(page, IDC_SYNTAX_AFTER_SYNONYMS, u")");
+                                   EXPECT_TRUE(Pick(page, IDC_SYNTAX_REEXPORT_OPTION, 1));
+                                   EXPECT_TRUE(Pick(page, IDC_SYNTAX_CROSS_OPTION, 0));
+                                   Retype(page, IDC_SYNTAX_BEFORE_CROSS_REFERENCE, u"<i>see</i> ");
+                                   Retype(page, IDC_SYNTAX_AFTER_CROSS_REFERENCE, u" ");
+                                   break;
+                               default:
+                                   break;
+                           }
+                       });
+                   }),
+        S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(files.Shown().size(), 2u);
+    // The preview shows the sample entry in the format as it was typed.
+    const std::string shownPreview = lxcom::to_utf8(preview);
+    EXPECT_NE(shownPreview.find("<p>"), std::string::npos) << shownPreview;
+    EXPECT_NE(shownPreview.find("<b>English term</b> "), std::string::npos) << shownPreview;
+    EXPECT_NE(shownPreview.find("<i>German</i> 'de' \"&<\": "), std::string::npos) << shownPreview;
+
+    ExportWithTheSavedDefinition(output);
+    // The typed label reaches the export as typed.
+    EXPECT_NE(co_ReadUtf16(output).find("<i>German</i> 'de' \"&<\": "), std::string::npos);
+    ExpectAsCommitted(output, "wizard-dictionary.html");
 }
 
 }  // namespace

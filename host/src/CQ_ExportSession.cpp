@@ -2,6 +2,7 @@
 
 #include "CQ_DefinitionFile.h"
 #include "CQ_HostText.h"
+#include "CQ_ModuleRegistry.h"
 
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxCommon.h>
@@ -120,6 +121,34 @@ void v_PrintRunFiles(const fs::path& output, const fs::path& log, bool bLogWritt
     if (exported) {
         std::printf("entries exported: %ld\n", *exported);
     }
+}
+
+bool b_OpenSession(const std::string& termbasePath, const std::string& sourceLang,
+                   std::string& sourceLocale, const std::string& targetLang,
+                   std::string& targetLocale, Session& session, std::string& error) {
+    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error) ||
+        !b_OpenTermbase(termbasePath, session.xoTermbase, session.bstrTermbaseName, error)) {
+        return false;
+    }
+    if (!sourceLang.empty() && sourceLocale.empty()) {
+        sourceLocale = co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, sourceLang);
+    }
+    if (!targetLang.empty() && targetLocale.empty()) {
+        targetLocale = co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, targetLang);
+    }
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(kLxExportProgId, &clsid);
+    if (FAILED(hr)) {
+        error = "the export module is not registered (";
+        error.append(host_text::co_HResult(hr)).append("); run lxexport register");
+        return false;
+    }
+    if (FAILED(hr = session.xoExport.CreateInstance(clsid))) {
+        error = "cannot create the export object: ";
+        error.append(host_text::co_HResult(hr));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace host_session

@@ -4,6 +4,7 @@
 // as the options it needs, and the files a run wrote, reported to the user.
 
 #include <lxcom/com.h>
+#include <lxexport/ILxExport.h>
 #include <lxproduct/ILxTermbase.h>
 
 #include <filesystem>
@@ -13,6 +14,30 @@
 class CQ_DefinitionFile;
 
 namespace host_session {
+
+// The COM runtime, for as long as a subcommand drives the module.
+class ComScope {
+public:
+    ComScope() { CoInitialize(nullptr); }
+    ~ComScope() { CoUninitialize(); }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+};
+
+// What a subcommand holds while it drives the module. The runtime is the base, so it ends only
+// after the objects are released.
+struct Session : ComScope {
+    ILxTermbasePtr xoTermbase;
+    _bstr_t bstrTermbaseName;
+    ILxExportPtr xoExport;
+};
+
+// Makes sure the module and the product's objects are registered, opens the termbase, fills an
+// empty locale of a language given from that language's index, and creates the export object.
+// False with `error` set to what the user reads.
+bool b_OpenSession(const std::string& termbasePath, const std::string& sourceLang,
+                   std::string& sourceLocale, const std::string& targetLang,
+                   std::string& targetLocale, Session& session, std::string& error);
 
 // Opens the termbase file through the product's termbase object. False with `error` set
 // ("PATH: not a termbase: ...") when it cannot be opened.

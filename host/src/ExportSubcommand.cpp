@@ -5,7 +5,6 @@
 #include "CQ_ExportSession.h"
 #include "CQ_HostText.h"
 #include "CQ_InputFile.h"
-#include "CQ_ModuleRegistry.h"
 #include "CQ_ProgressSink.h"
 #include "CQ_Subcommand.h"
 
@@ -286,38 +285,12 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail(options.definition + ": the definition names no export file (give --output)");
     }
 
-    CoInitialize(nullptr);
-    struct ComScope {
-        ~ComScope() { CoUninitialize(); }
-    } comScope;
-    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error)) {
+    host_session::Session session;
+    if (!host_session::b_OpenSession(options.termbase, options.sourceLang, options.sourceLocale,
+                                     options.targetLang, options.targetLocale, session, error)) {
         return n_Fail(error);
     }
-
-    ILxTermbasePtr xoTermbase;
-    _bstr_t bstrTermbaseName;
-    if (!host_session::b_OpenTermbase(options.termbase, xoTermbase, bstrTermbaseName, error)) {
-        return n_Fail(error);
-    }
-    if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
-        options.sourceLocale =
-            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
-    }
-    if (!options.targetLang.empty() && options.targetLocale.empty()) {
-        options.targetLocale =
-            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
-    }
-
     HRESULT hr = S_OK;
-    CLSID clsid{};
-    if (FAILED(hr = CLSIDFromProgID(kLxExportProgId, &clsid))) {
-        return n_Fail("the export module is not registered (" + host_text::co_HResult(hr) +
-                      "); run lxexport register");
-    }
-    ILxExportPtr xoExport;
-    if (FAILED(hr = xoExport.CreateInstance(clsid))) {
-        return n_Fail("cannot create the export object: " + host_text::co_HResult(hr));
-    }
     lxcom::Object<CQ_ProgressSink>* pSink = nullptr;
     if (FAILED(hr = lxcom::Object<CQ_ProgressSink>::create_instance(&pSink))) {
         return n_Fail("cannot create the progress sink: " + host_text::co_HResult(hr));
@@ -336,8 +309,8 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         ::setenv("LXEXPORT_JOBS", options.jobs->c_str(), 1);
     }
     std::string droppedEntries;
-    hr = hr_Export(xoExport, xoTermbase, bstrTermbaseName, definition.co_GetText(), options, pSink,
-                   droppedEntries);
+    hr = hr_Export(session.xoExport, session.xoTermbase, session.bstrTermbaseName,
+                   definition.co_GetText(), options, pSink, droppedEntries);
     if (hr == LXEXPORT_E_SOURCETARGET) {
         return n_Fail(host_session::co_SourceTargetFailure(&definition, options.sourceLang,
                                                            options.targetLang));
@@ -354,7 +327,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     }
 
     if (!host_session::b_WrittenByThisRun(output, files.outputBefore)) {
-        if (xoTermbase->GetEntryCount(bstrTermbaseName) == 0) {
+        if (session.xoTermbase->GetEntryCount(session.bstrTermbaseName) == 0) {
             return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
         }
         if (!b_IsDeviceOrPipe(output)) {

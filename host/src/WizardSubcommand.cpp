@@ -5,7 +5,6 @@
 #include "CQ_ExportSession.h"
 #include "CQ_HostText.h"
 #include "CQ_InputFile.h"
-#include "CQ_ModuleRegistry.h"
 #include "CQ_Subcommand.h"
 
 #include <lxcom/com.h>
@@ -235,49 +234,25 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
         return n_Fail(savePath.string() + ": a folder, not a definition file");
     }
 
-    CoInitialize(nullptr);
-    struct ComScope {
-        ~ComScope() { CoUninitialize(); }
-    } comScope;
-    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error)) {
+    host_session::Session session;
+    if (!host_session::b_OpenSession(options.termbase, options.sourceLang, options.sourceLocale,
+                                     options.targetLang, options.targetLocale, session, error)) {
         return n_Fail(error);
     }
-    ILxTermbasePtr xoTermbase;
-    _bstr_t bstrTermbaseName;
-    if (!host_session::b_OpenTermbase(options.termbase, xoTermbase, bstrTermbaseName, error)) {
-        return n_Fail(error);
-    }
-    if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
-        options.sourceLocale =
-            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.sourceLang);
-    }
-    if (!options.targetLang.empty() && options.targetLocale.empty()) {
-        options.targetLocale =
-            host_session::co_IndexLocale(xoTermbase, bstrTermbaseName, options.targetLang);
-    }
-
     HRESULT hr = S_OK;
-    CLSID clsid{};
-    if (FAILED(hr = CLSIDFromProgID(kLxExportProgId, &clsid))) {
-        return n_Fail("the export module is not registered (" + host_text::co_HResult(hr) +
-                      "); run lxexport register");
-    }
-    ILxExportPtr xoExport;
-    if (FAILED(hr = xoExport.CreateInstance(clsid))) {
-        return n_Fail("cannot create the export object: " + host_text::co_HResult(hr));
-    }
     auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
     const std::string handedOver =
         definition ? definition->co_GetText() + "\n" + kHandedOverMark : std::string();
-    hr = xoExport->InitConnection(xoTermbase, bstrTermbaseName.GetBSTR(), options.processing);
+    hr = session.xoExport->InitConnection(session.xoTermbase, session.bstrTermbaseName.GetBSTR(),
+                                          options.processing);
     if (SUCCEEDED(hr))
-        hr = xoExport->InitObject(bstr(handedOver).GetBSTR());
+        hr = session.xoExport->InitObject(bstr(handedOver).GetBSTR());
     if (SUCCEEDED(hr))
-        hr = xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
+        hr = session.xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
     if (SUCCEEDED(hr))
-        hr = xoExport->SetDescription(bstr(options.description).GetBSTR());
+        hr = session.xoExport->SetDescription(bstr(options.description).GetBSTR());
     if (SUCCEEDED(hr)) {
-        hr = xoExport->SetSourceTarget(
+        hr = session.xoExport->SetSourceTarget(
             bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
             bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
     }
@@ -288,7 +263,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     // Files written from now on are this run's.
     const fs::file_time_type start = fs::file_time_type::clock::now();
     SetErrorInfo(0, nullptr);
-    hr = xoExport->ShowWizard();
+    hr = session.xoExport->ShowWizard();
     if (hr == LXEXPORT_E_SOURCETARGET) {
         return n_Fail(host_session::co_SourceTargetFailure(definition ? &*definition : nullptr,
                                                            options.sourceLang, options.targetLang));
@@ -304,9 +279,9 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     }
 
     BSTR text = nullptr;
-    xoExport->GetObject(&text);
+    session.xoExport->GetObject(&text);
     const std::string result = co_Bstr(text);
-    xoExport->GetDefinitionName(&text);
+    session.xoExport->GetDefinitionName(&text);
     const std::string name = co_Bstr(text);
     const bool bFinished = result != handedOver;
 

@@ -33,9 +33,16 @@ void CQ_EntryPool::v_Post(std::vector<Task> aoTasks) {
     }
     const bool bOne = aoTasks.size() == 1;
     {
+        // All or none: a caller waits for exactly the tasks it handed over.
         std::lock_guard lock(m_mtx);
-        for (Task& vTask : aoTasks) {
-            m_aoTasks.push_back(std::move(vTask));
+        const std::size_t nBefore = m_aoTasks.size();
+        try {
+            for (Task& vTask : aoTasks) {
+                m_aoTasks.push_back(std::move(vTask));
+            }
+        } catch (...) {
+            m_aoTasks.resize(nBefore);
+            throw;
         }
     }
     if (bOne) {

@@ -28,7 +28,7 @@ public:
     CQ_EntryPool& operator=(const CQ_EntryPool&) = delete;
 
     unsigned n_GetThreads() const { return static_cast<unsigned>(m_aoThreads.size()); }
-    // Queues the tasks and wakes as many threads.
+    // Queues all of the tasks, or none when it raises, and wakes as many threads.
     void v_Post(std::vector<Task> aoTasks);
 
 private:

@@ -160,11 +160,11 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                     aoBurst.emplace_back(vTask(nNext));
                 }
             }
-            {
-                std::lock_guard lock(mtxSlots);
-                nPosted += aoBurst.size();
-            }
+            // Counted once queued: a burst that could not be queued is not waited for.
+            const std::size_t nBurst = aoBurst.size();
             m_pEntryPool->v_Post(std::move(aoBurst));
+            std::lock_guard lock(mtxSlots);
+            nPosted += nBurst;
         }
         if (aoTasks[i].nEntry == 0) {
             continue;  // not counted, reported or written

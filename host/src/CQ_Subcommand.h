@@ -2,6 +2,7 @@
 // The subcommands of lxexport. Each lives in a file of its own and registers itself with a
 // static CQ_SubcommandRegistration, so adding one needs no change to the dispatcher.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ std::vector<CQ_Subcommand> co_GetSubcommands();
 
 // Whether an argument asks for the help text ("--help" or "-h").
 bool b_IsHelpOption(const std::string& argument);
+
+// Reads the option at arguments[i], which must be one of `valued`, each taking a value given as
+// "--name=value" or as the next argument (then i moves past it). False with `error` set for an
+// unknown option or one without its value.
+bool b_ReadValuedOption(const std::vector<std::string>& arguments, std::size_t& i,
+                        std::initializer_list<const char*> valued, std::string& name,
+                        std::string& value, std::string& error);
+
+// Splits "LANG=LOCALE" (or "LANG", with an empty locale) as --source and --target give it.
+void v_SplitLanguage(const std::string& value, std::string& lang, std::string& locale);
 
 // Exit statuses of every subcommand.
 inline constexpr int g_nExitSuccess = 0;

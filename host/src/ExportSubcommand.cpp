@@ -59,57 +59,39 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
             options.quiet = true;
             continue;
         }
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const std::size_t equals = argument.find('=');
-            argument.starts_with("--") && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        static const char* const kValued[] = {"--termbase", "--definition",  "--output",
-                                              "--log",      "--source",      "--target",
-                                              "--name",     "--description", "--jobs"};
-        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
-            error = "unknown argument '" + argument + "'";
+        std::string name;
+        std::string value;
+        if (!b_ReadValuedOption(arguments, i,
+                                {"--termbase", "--definition", "--output", "--log", "--source",
+                                 "--target", "--name", "--description", "--jobs"},
+                                name, value, error)) {
             return false;
         }
-        if (!value) {
-            if (i + 1 >= arguments.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
-        }
-        auto language = [&](std::string& lang, std::string& locale) {
-            const std::size_t equals = value->find('=');
-            lang = value->substr(0, equals);
-            locale = equals == std::string::npos ? "" : value->substr(equals + 1);
-        };
         if (name == "--termbase") {
-            options.termbase = *value;
+            options.termbase = value;
         } else if (name == "--definition") {
-            options.definition = *value;
+            options.definition = value;
         } else if (name == "--output") {
-            options.output = *value;
+            options.output = value;
         } else if (name == "--log") {
-            options.log = *value;
+            options.log = value;
         } else if (name == "--source") {
-            language(options.sourceLang, options.sourceLocale);
+            v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
         } else if (name == "--target") {
-            language(options.targetLang, options.targetLocale);
+            v_SplitLanguage(value, options.targetLang, options.targetLocale);
         } else if (name == "--name") {
-            options.name = *value;
+            options.name = value;
         } else if (name == "--jobs") {
             unsigned nJobs = 0;
-            const char* pEnd = value->data() + value->size();
-            const auto [pStop, eError] = std::from_chars(value->data(), pEnd, nJobs);
+            const char* pEnd = value.data() + value.size();
+            const auto [pStop, eError] = std::from_chars(value.data(), pEnd, nJobs);
             if (eError != std::errc() || pStop != pEnd || nJobs < 1 || nJobs > 1024) {
-                error = "--jobs needs a number of threads from 1 to 1024, not '" + *value + "'";
+                error = "--jobs needs a number of threads from 1 to 1024, not '" + value + "'";
                 return false;
             }
-            options.jobs = *value;
+            options.jobs = value;
         } else {
-            options.description = *value;
+            options.description = value;
         }
     }
     if (options.termbase.empty() || options.definition.empty()) {

@@ -53,58 +53,40 @@ struct Options {
 };
 
 bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
-    static const char* const kValued[] = {"--termbase", "--definition", "--process",     "--source",
-                                          "--target",   "--name",       "--description", "--save"};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const std::size_t equals = argument.find('=');
-            argument.starts_with("--") && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
-            error = "unknown argument '" + argument + "'";
+        std::string name;
+        std::string value;
+        if (!b_ReadValuedOption(arguments, i,
+                                {"--termbase", "--definition", "--process", "--source", "--target",
+                                 "--name", "--description", "--save"},
+                                name, value, error)) {
             return false;
         }
-        if (!value) {
-            if (i + 1 >= arguments.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
-        }
-        auto language = [&](std::string& lang, std::string& locale) {
-            const std::size_t equals = value->find('=');
-            lang = value->substr(0, equals);
-            locale = equals == std::string::npos ? "" : value->substr(equals + 1);
-        };
         if (name == "--termbase") {
-            options.termbase = *value;
+            options.termbase = value;
         } else if (name == "--definition") {
-            options.definition = *value;
+            options.definition = value;
         } else if (name == "--save") {
-            options.save = *value;
+            options.save = value;
         } else if (name == "--process") {
-            if (*value == "perform") {
+            if (value == "perform") {
                 options.processing = ec_PerformProcess;
-            } else if (*value == "no-process") {
+            } else if (value == "no-process") {
                 options.processing = ec_NoPerformProcess;
-            } else if (*value == "only-process") {
+            } else if (value == "only-process") {
                 options.processing = ec_OnlyPerformProcess;
             } else {
-                error = "--process is perform, no-process or only-process, not '" + *value + "'";
+                error = "--process is perform, no-process or only-process, not '" + value + "'";
                 return false;
             }
         } else if (name == "--source") {
-            language(options.sourceLang, options.sourceLocale);
+            v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
         } else if (name == "--target") {
-            language(options.targetLang, options.targetLocale);
+            v_SplitLanguage(value, options.targetLang, options.targetLocale);
         } else if (name == "--name") {
-            options.name = *value;
+            options.name = value;
         } else {
-            options.description = *value;
+            options.description = value;
         }
     }
     if (options.termbase.empty()) {

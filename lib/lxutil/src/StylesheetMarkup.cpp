@@ -266,19 +266,35 @@ std::u16string co_Decode(std::u16string_view coRaw) {
     return coOut;
 }
 
+namespace {
+
+// Appends the reference of a character that text and attribute values both escape; false for
+// any other character, which is left to the caller.
+bool b_AppendTextEscape(std::u16string& coOut, char16_t u) {
+    switch (u) {
+        case u'&':
+            coOut += u"&amp;";
+            return true;
+        case u'<':
+            coOut += u"&lt;";
+            return true;
+        case u'>':
+            coOut += u"&gt;";
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 std::u16string co_EscapeForAttribute(std::u16string_view coText, char16_t uDelimiter) {
     std::u16string coOut;
     for (const char16_t u : coText) {
+        if (b_AppendTextEscape(coOut, u)) {
+            continue;
+        }
         switch (u) {
-            case u'&':
-                coOut += u"&amp;";
-                break;
-            case u'<':
-                coOut += u"&lt;";
-                break;
-            case u'>':
-                coOut += u"&gt;";
-                break;
             case u'\t':
                 coOut += u"&#9;";
                 break;
@@ -302,18 +318,8 @@ std::u16string co_EscapeForAttribute(std::u16string_view coText, char16_t uDelim
 std::u16string co_EscapeForText(std::u16string_view coText) {
     std::u16string coOut;
     for (const char16_t u : coText) {
-        switch (u) {
-            case u'&':
-                coOut += u"&amp;";
-                break;
-            case u'<':
-                coOut += u"&lt;";
-                break;
-            case u'>':
-                coOut += u"&gt;";
-                break;
-            default:
-                coOut += u;
+        if (!b_AppendTextEscape(coOut, u)) {
+            coOut += u;
         }
     }
     return coOut;

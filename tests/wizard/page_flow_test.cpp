@@ -1,6 +1,6 @@
 // The wizard on the window layer (Qt's offscreen platform): which pages a user walks through
 // for each processing option and choice, and the welcome, name and finish pages' part in it.
-#include "EngineTestSupport.h"
+#include "WizardPageFixture.h"
 
 #include <gtest/gtest.h>
 #include <lxexport/ILxExport.h>
@@ -27,30 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The English language module supplies the templates, as the language switch would.
-class PageFlowTest : public testing::Test {
+// Unlike the page tests, these runs keep the process page, so a walk may export.
+class PageFlowTest : public wizard_test::WizardPageTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        std::string error;
-        s_english = lxmfc::ResourceModule::LoadFile(LX_ENGLISH_MODULE, &error).release();
-        ASSERT_NE(s_english, nullptr) << error;
-        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_english;
-        s_english = nullptr;
-    }
-    void SetUp() override {
-        AfxSetResourceHandle(s_english);
-        // A box no test asked for fails the test instead of waiting for a click.
-        m_unexpectedBoxes.SetHandler([](const lxmfc::ShownMessageBox& box) {
-            ADD_FAILURE() << "unexpected message box: " << CQ_UString(box.text).co_GetUtf8();
-            return lxmfc::DefaultButtonAnswer(box.type);
-        });
-    }
-    void TearDown() override { AfxSetResourceHandle(nullptr); }
-
     // Runs `user` inside the wizard's modal loop once the first page shows; answers the
     // dialog result. A user that leaves the wizard open fails the test and cancels it.
     INT_PTR Run(CQ_ExportWizard& wizard, const std::function<void()>& user) {
@@ -110,26 +89,8 @@ protected:
         return pWindow->GetDlgItem(nID)->IsWindowVisible() != FALSE;
     }
 
-    // A new definition on a termbase of three entries.
-    CQ_ExportWizard* NewWizard(LONG nProcessing) {
-        if (!m_termbase) {
-            m_termbase = engine_test::xo_MakeTermbase(
-                m_folder, engine_test::co_TermbaseSource(engine_test::co_NumberedEntries(3)));
-        }
-        auto* pWizard = new CQ_ExportWizard(CQ_ExportWizard::snc_DialogId, nullptr);
-        pWizard->v_SetObject(m_termbase, engine_test::bstr_TermbaseName(m_termbase), CQ_UString(),
-                             nProcessing);
-        return pWizard;
-    }
-
-    static lxmfc::ResourceModule* s_english;
-    lxmfc::ScopedMessageBoxScript m_unexpectedBoxes;
-    engine_test::TempFolder m_folder;
-    ILxTermbasePtr m_termbase;
     bool m_ended = false;
 };
-
-lxmfc::ResourceModule* PageFlowTest::s_english = nullptr;
 
 struct Choices {
     bool bTickProcess = false;
@@ -194,7 +155,7 @@ protected:
 
 TEST_P(PageFlowByOptionTest, NextWalksTheEnabledPagesAndFinishEndsWithOk) {
     const FlowCase& c = GetParam();
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(c.nProcessing));
+    auto wizard = NewWizard(c.nProcessing);
     std::vector<int> shown;
     EXPECT_EQ(Run(*wizard, [&] { shown = Walk(*wizard, c.choices); }), IDOK);
     EXPECT_EQ(shown, c.pages);
@@ -234,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Options, PageFlowByOptionTest, testing::ValuesIn(kFlows
                          });
 
 TEST_F(PageFlowTest, OnlyProcessStartsOnTheSettingsPageWithBackDisabled) {
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_OnlyPerformProcess));
+    auto wizard = NewWizard(ec_OnlyPerformProcess);
     EXPECT_EQ(Run(*wizard,
                   [&] {
                       EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageExportSettings);
@@ -280,7 +241,7 @@ TEST_F(PageFlowTest, WelcomeCheckBoxesKeepOneTickedAndSteerSavingAndProcessing) 
          TRUE},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
+        auto wizard = NewWizard(ec_NoPerformProcess);
         m_ended = false;
         Run(*wizard, [&] {
             CWnd* pPage = wizard->p_GetPage(ec_PageWelcome);
@@ -302,7 +263,7 @@ TEST_F(PageFlowTest, WelcomeCheckBoxesKeepOneTickedAndSteerSavingAndProcessing) 
 }
 
 TEST_F(PageFlowTest, NamePageNeedsANameAndHandsItOnTrimmed) {
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
+    auto wizard = NewWizard(ec_NoPerformProcess);
     Run(*wizard, [&] {
         Next(*wizard);
         CWnd* pPage = wizard->p_GetPage(ec_PageDefinitionName);
@@ -331,7 +292,7 @@ TEST_F(PageFlowTest, NamePageNeedsANameAndHandsItOnTrimmed) {
 }
 
 TEST_F(PageFlowTest, FinishPageCaptionsNextAndHidesCancelUntilBack) {
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_OnlyPerformProcess));
+    auto wizard = NewWizard(ec_OnlyPerformProcess);
     EXPECT_EQ(Run(*wizard,
                   [&] {
                       CWnd* pPage = wizard->p_GetPage(ec_PageExportSettings);
@@ -359,7 +320,7 @@ TEST_F(PageFlowTest, FinishPageCaptionsNextAndHidesCancelUntilBack) {
 
 TEST_F(PageFlowTest, HelpTellsWhatThePageShownAsksFor) {
     lxmfc::ScopedMessageBoxScript boxes;
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_NoPerformProcess));
+    auto wizard = NewWizard(ec_NoPerformProcess);
     Run(*wizard, [&] {
         Click(wizard.get(), CQ_BaseWizard::snc_HelpButton);
         Next(*wizard);
@@ -376,12 +337,12 @@ TEST_F(PageFlowTest, HelpTellsWhatThePageShownAsksFor) {
 }
 
 TEST_F(PageFlowTest, ADefinitionThatCannotBeReadEndsTheWizardWithItsError) {
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    auto wizard = NewWizard(ec_PerformProcess);
     wizard->v_SetObject(m_termbase, engine_test::bstr_TermbaseName(m_termbase),
                         CQ_UString(u"<ExportDefinition><Output>"), ec_PerformProcess);
     EXPECT_THROW(wizard->DoModal(), _com_error);
     // The wizard can be destroyed and another one shown afterwards.
-    wizard.reset(NewWizard(ec_OnlyPerformProcess));
+    wizard = NewWizard(ec_OnlyPerformProcess);
     EXPECT_EQ(Run(*wizard,
                   [&] {
                       m_ended = true;
@@ -392,7 +353,7 @@ TEST_F(PageFlowTest, ADefinitionThatCannotBeReadEndsTheWizardWithItsError) {
 
 TEST_F(PageFlowTest, TheModulesOwnCopyShowsItsPagesWithoutTheControlsItLacks) {
     AfxSetResourceHandle(nullptr);  // no language module: the module's own templates
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    auto wizard = NewWizard(ec_PerformProcess);
     EXPECT_EQ(Run(*wizard,
                   [&] {
                       EXPECT_EQ(wizard->p_GetPage(ec_PageWelcome)->GetDlgItem(IDC_INTRO_PROCESS),
@@ -415,7 +376,7 @@ TEST_F(PageFlowTest, TheModulesOwnCopyShowsItsPagesWithoutTheControlsItLacks) {
 TEST_F(PageFlowTest, EveryPageIsPicturedAsShown) {
     const std::filesystem::path folder = std::filesystem::path(LX_PICTURE_FOLDER);
     std::filesystem::create_directories(folder);
-    std::unique_ptr<CQ_ExportWizard> wizard(NewWizard(ec_PerformProcess));
+    auto wizard = NewWizard(ec_PerformProcess);
     std::vector<int> pictured;
     Run(*wizard, [&] {
         const auto picture = [&](const char* name) {

@@ -2,28 +2,14 @@
 #include <new>
 #include <utility>
 
+#include "bstr_copy.h"
 #include "lxcom/bstr_t.h"
 #include "lxcom/issue_error.h"
 #include "lxcom/utf.h"
 #include "lxcom/variant_t.h"
 
-namespace {
-
-BSTR copy_of(const OLECHAR* text, UINT length) {
-    BSTR copy = SysAllocStringLen(text, length);
-    if (!copy)
-        _com_issue_error(E_OUTOFMEMORY);
-    return copy;
-}
-
-UINT length_of(const OLECHAR* text) {
-    UINT n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
-}  // namespace
+using lxcom::detail::copy_of;
+using lxcom::detail::length_of;
 
 _bstr_t::Data* _bstr_t::make(BSTR owned) {
     Data* data = new (std::nothrow) Data;

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "bstr_copy.h"
 #include "lxcom/issue_error.h"
 #include "lxcom/utf.h"
 #include "lxcom/variant_t.h"
@@ -11,20 +12,6 @@ void check(HRESULT hr) {
         _com_issue_error(hr);
 }
 
-BSTR new_text(const OLECHAR* text, UINT length) {
-    BSTR copy = SysAllocStringLen(text, length);
-    if (!copy)
-        _com_issue_error(E_OUTOFMEMORY);
-    return copy;
-}
-
-UINT length_of(const OLECHAR* text) {
-    UINT n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
 LONG narrowed(long value) {
     if (value < std::numeric_limits<LONG>::min() || value > std::numeric_limits<LONG>::max()) {
         _com_issue_error(DISP_E_OVERFLOW);
@@ -33,6 +20,9 @@ LONG narrowed(long value) {
 }
 
 }  // namespace
+
+using lxcom::detail::copy_of;
+using lxcom::detail::length_of;
 
 _variant_t::_variant_t() noexcept {
     VariantInit(this);
@@ -152,7 +142,7 @@ _variant_t::_variant_t(double value, VARTYPE type) {
 
 _variant_t::_variant_t(const OLECHAR* text) {
     VariantInit(this);
-    bstrVal = text ? new_text(text, length_of(text)) : nullptr;
+    bstrVal = text ? copy_of(text, length_of(text)) : nullptr;
     vt = VT_BSTR;
 }
 
@@ -160,7 +150,7 @@ _variant_t::_variant_t(const char* utf8) {
     VariantInit(this);
     if (utf8) {
         const std::u16string wide = lxcom::to_utf16(utf8);
-        bstrVal = new_text(wide.data(), static_cast<UINT>(wide.size()));
+        bstrVal = copy_of(wide.data(), static_cast<UINT>(wide.size()));
     }
     vt = VT_BSTR;
 }

@@ -22,13 +22,15 @@ HRESULT CLxExport::ShowWizard() {
     }
 }
 
-void CLxExport::v_ReportDroppedEntries(const CQ_Kernel* pKernel) {
-    // The answer of a script-mode run stays S_FALSE. Entries that errors kept out of the export
-    // file are told through the error information, so that a host never takes a partial export
-    // for a complete one; a run without such entries leaves none.
-    if (pKernel != nullptr && pKernel->n_GetDropped() > 0) {
-        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, pKernel->co_GetDroppedSummary().qcuz_Get(),
-                                        lxcom::uuidof<ILxExport>());
+void CLxExport::v_ReportRunProblems(const CQ_Kernel* pKernel) {
+    // The answer stays what the run mode gives. What went wrong in a run that still ended (for
+    // a script-mode run, the entries that errors kept out of the export file; in the wizard also
+    // a run that an error ended, or a log that could not be written) is told through the error
+    // information, so that a host never takes a partial export for a complete one; a run
+    // without such problems leaves none.
+    const CQ_UString coProblems = pKernel != nullptr ? pKernel->co_GetRunProblems() : CQ_UString();
+    if (!coProblems.b_IsEmpty()) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, coProblems.qcuz_Get(), lxcom::uuidof<ILxExport>());
     } else {
         SetErrorInfo(0, nullptr);
     }
@@ -51,10 +53,13 @@ HRESULT CLxExport::hr_RunWizard() {
         }
         wizard.v_SetEventSink(static_cast<CQ_LxComEventProcessor*>(this));
         wizard.b_RunScriptProcess();
-        v_ReportDroppedEntries(wizard.p_GetKernel());
+        v_ReportRunProblems(wizard.p_GetKernel());
         return S_FALSE;
     }
-    if (wizard.DoModal() != IDOK) {
+    const INT_PTR nResult = wizard.DoModal();
+    wizard.v_WaitForExportRun();  // a run's last worker may still be writing its log
+    v_ReportRunProblems(wizard.p_GetKernel());
+    if (nResult != IDOK) {
         return S_FALSE;
     }
     wizard.v_GetDefinition(m_definition, m_definitionName, m_description);

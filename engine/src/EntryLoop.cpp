@@ -279,3 +279,17 @@ CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
     }
     return coSummary;
 }
+
+CQ_UString CQ_Kernel::co_GetRunProblems() const {
+    CQ_UString coProblems;
+    for (const CQ_UString& coLine : {m_coRunFailure, co_GetDroppedSummary(), co_GetLogFailure()}) {
+        if (coLine.b_IsEmpty()) {
+            continue;
+        }
+        if (!coProblems.b_IsEmpty()) {
+            coProblems.v_Append(u"\r\n");
+        }
+        coProblems.v_Append(coLine);
+    }
+    return coProblems;
+}

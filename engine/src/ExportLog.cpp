@@ -161,11 +161,17 @@ void CQ_Kernel::v_NoteLogFailure(HRESULT hr, int nErrno) {
     v_CloseLog();
 }
 
+CQ_UString CQ_Kernel::co_GetLogFailure() const {
+    CQ_UString coText;
+    if (FAILED(m_hrLog)) {
+        coText.v_Format(co_Load(IDS_LOG_NOT_WRITTEN), m_coLogFailure);
+    }
+    return coText;
+}
+
 void CQ_Kernel::v_RaiseIfLogFailed() {
     if (FAILED(m_hrLog)) {
-        CQ_UString coText;
-        coText.v_Format(co_Load(IDS_LOG_NOT_WRITTEN), m_coLogFailure);
-        engine_strings::v_RaiseWithDescription(m_hrLog, coText);
+        engine_strings::v_RaiseWithDescription(m_hrLog, co_GetLogFailure());
     }
 }
 

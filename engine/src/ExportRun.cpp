@@ -378,6 +378,10 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
         } catch (...) {
         }
     }
+    try {
+        m_coRunFailure = co_DescribeFailedRun(error);
+    } catch (...) {
+    }
     m_nProcessed = 0;
     m_bRunEnded = TRUE;
     b_ReleaseWorkerIdentity();

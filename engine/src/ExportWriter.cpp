@@ -125,13 +125,17 @@ CQ_UString CQ_Kernel::co_GetExportFileLeft() const {
     return coText;
 }
 
-void CQ_Kernel::v_RaiseFailedRun(const _com_error& error) {
+CQ_UString CQ_Kernel::co_DescribeFailedRun(const _com_error& error) const {
     CQ_UString coText = engine_strings::co_ErrorReason(error);
     if (m_pExportTarget->b_IsDiscarded()) {
         coText.v_Append(u' ');
         coText.v_Append(co_GetExportFileLeft());
     }
-    engine_strings::v_RaiseWithDescription(error.Error(), coText);
+    return coText;
+}
+
+void CQ_Kernel::v_RaiseFailedRun(const _com_error& error) {
+    engine_strings::v_RaiseWithDescription(error.Error(), co_DescribeFailedRun(error));
 }
 
 void CQ_Kernel::v_WriteFrameEnd() {

@@ -1,6 +1,8 @@
 #include <wizard/CQ_WizardFinish.h>
 
+#include <engine/CQ_Kernel.h>
 #include <lxwizard/CQ_PageHandler.h>
+#include <mfc/messagebox.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
@@ -53,6 +55,7 @@ CQ_UString CQ_WizardFinish::vco_GetHelpTopic() {
 BOOL CQ_WizardFinish::vb_OnNext() {
     // The run's last worker may still be writing the trailer from the definition data.
     m_pWizard->v_WaitForExportRun();
+    v_TellRunProblems();
     MSXML2::IXMLDOMDocumentPtr xoDocument = m_pPageHandler->xo_SaveData2XML();
     if (!xoDocument) {
         _com_issue_error(E_POINTER);
@@ -60,6 +63,19 @@ BOOL CQ_WizardFinish::vb_OnNext() {
     const _bstr_t bstrXml = xoDocument->Getxml();
     m_pWizard->v_SetDefinition(CQ_UString(static_cast<const char16_t*>(bstrXml)));
     return TRUE;
+}
+
+void CQ_WizardFinish::v_TellRunProblems() {
+    // A run that an error ended was told on the process page; one that finished without some
+    // of its entries, or without its log, is told here, before the wizard goes.
+    const CQ_Kernel* pKernel = m_pWizard->p_GetKernel();
+    if (pKernel == nullptr || !pKernel->rco_GetRunFailure().b_IsEmpty()) {
+        return;
+    }
+    const CQ_UString coProblems = pKernel->co_GetRunProblems();
+    if (!coProblems.b_IsEmpty()) {
+        AfxMessageBox(coProblems.qcuz_Get(), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 BOOL CQ_WizardFinish::vb_OnBack() {

@@ -5,6 +5,7 @@
 #include <lxinterface/CQ_Dialog.h>
 #include <lxwizard/CQ_TreeHandler.h>
 #include <mfc/ddx.h>
+#include <mfc/messagebox.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
@@ -129,8 +130,7 @@ LRESULT CQ_WizardProcess::OnEngineMessage(WPARAM wParam, LPARAM lParam) {
             v_OnRunFinished();
             break;
         case CQ_Kernel::ec_MsgClose:
-            // A cancelled run has ended.
-            m_pWizard->v_CloseWizard();
+            v_OnRunEnded();
             break;
         default:
             break;
@@ -143,6 +143,18 @@ void CQ_WizardProcess::v_OnRunFinished() {
     m_ctlAnimation.Stop();
     m_ctlAnimation.Seek(0);
     m_pWizard->v_EnableButtons(TRUE, FALSE, FALSE);
+    v_FocusNext();
+}
+
+void CQ_WizardProcess::v_OnRunEnded() {
+    if (m_pKernel->rco_GetRunFailure().b_IsEmpty()) {
+        m_pWizard->v_CloseWizard();  // a cancelled run has ended
+        return;
+    }
+    // An error ended the run: the user learns why, and keeps the definition made on the pages,
+    // which Finish still saves.
+    AfxMessageBox(m_pKernel->co_GetRunProblems().qcuz_Get(), MB_OK | MB_ICONEXCLAMATION);
+    m_pWizard->v_EnableButtons(TRUE, FALSE, TRUE);
     v_FocusNext();
 }
 

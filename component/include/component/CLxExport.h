@@ -53,9 +53,9 @@ public:
 
 private:
     HRESULT hr_RunWizard();
-    // Error information after a script-mode run: the summary of the entries that errors kept
-    // out of the export file, or none.
-    static void v_ReportDroppedEntries(const CQ_Kernel* pKernel);
+    // Error information after a run: what went wrong in it (the kernel's run problems), or
+    // none.
+    static void v_ReportRunProblems(const CQ_Kernel* pKernel);
 
     ILxTermbasePtr m_termbase;
     _bstr_t m_termbaseName;

@@ -86,6 +86,14 @@ public:
     int n_GetDropped() const { return m_nDropped; }
     // One line for the caller: how many entries were dropped, the first of them and why.
     CQ_UString co_GetDroppedSummary() const;
+    // Why an error ended the run before its last entry, with what became of the export file;
+    // empty when the run finished or was cancelled. Read once the run has ended.
+    const CQ_UString& rco_GetRunFailure() const { return m_coRunFailure; }
+    // That the log could not be written, where and why; empty while it could.
+    CQ_UString co_GetLogFailure() const;
+    // Everything about the ended run that its user must learn beyond its progress, a line
+    // each: the run's failure, the dropped entries, the log's failure. Empty when none.
+    CQ_UString co_GetRunProblems() const;
 
     // The five predefined entity references of XML replaced by their characters, "&amp;" last.
     static void sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput);
@@ -212,6 +220,9 @@ private:
     void v_WriteLogEnclosure(unsigned nBeforeId, const CQ_String& coBefore, unsigned nAfterId,
                              const CQ_String& coAfter);
 
+    // The reason of an error that ended the run, and what became of the export file.
+    CQ_UString co_DescribeFailedRun(const _com_error& error) const;
+
     // --- media
     _bstr_t v_ExportMultimedia(const _bstr_t& bstrEntryXml);
     void v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
@@ -309,6 +320,7 @@ private:
     std::unique_ptr<CQ_EntryThreadContext> m_pRunContext;
     HRESULT m_hrLog = S_OK;             // why the log could not be written
     CQ_UString m_coLogFailure;          // "PATH: REASON" of that failure
+    CQ_UString m_coRunFailure;          // why an error ended the run, for the caller
     BOOL m_bIndexTermsCounted = FALSE;  // m_nTotal holds the sort index's term count
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is

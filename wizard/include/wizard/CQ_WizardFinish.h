@@ -23,6 +23,7 @@ protected:
 
 private:
     void v_ApplyTitleFont();
+    void v_TellRunProblems();
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;
 };

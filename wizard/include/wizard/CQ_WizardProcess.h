@@ -51,6 +51,8 @@ private:
     void v_FocusNext();
     void v_StartRun();
     void v_OnRunFinished();
+    // Message 2: a cancelled run closes the wizard; a run that an error ended is told.
+    void v_OnRunEnded();
 
     CAnimateCtrl m_ctlAnimation;
     const CFont* m_pTitleFont = nullptr;

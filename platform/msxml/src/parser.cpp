@@ -150,6 +150,12 @@ void describe(const FirstError& failure, std::u16string_view text, ParseErrorInf
     error.filePosition = position + (failure.column > 0 ? failure.column - 1 : 0);
 }
 
+// Blanks put after the text for the parse. libxml2 asks a memory input for more bytes at every
+// step through its last 250 bytes (one input chunk), which costs a small entry about a tenth of
+// its parse; with these the last chunk is blanks. Blanks after the document element belong to
+// no node, and no text that is not well-formed becomes well-formed with them.
+constexpr std::size_t kTrailingBlanks = 250;
+
 }  // namespace
 
 bool is_parsing_text() noexcept {
@@ -159,14 +165,19 @@ bool is_parsing_text() noexcept {
 xmlDocPtr parse_text(const _bstr_t& text, const ParseOptions& how, ParseErrorInfo& error) {
     ensure_library();
     error = ParseErrorInfo();
-    const std::string utf8 = to_utf8(text);
+    std::string utf8 = to_utf8(text);
+    const std::size_t textSize = utf8.size();
+    utf8.append(kTrailingBlanks, ' ');
     xmlParserCtxtPtr parser = thread_context(how.preserveWhiteSpace, how.prohibitDtd);
     t_firstError = FirstError();
     // The text is converted to UTF-8 here, so an encoding named in its declaration (often
     // UTF-16, as transformations write it) is ignored. No encoding is named for the parse
     // either: UTF-8 is libxml2's own, and naming it would pass the text through a converter.
+    // The document keeps its own copy of each name rather than a reference to the parser's
+    // dictionary: taking and dropping that reference goes through libxml2's one process-wide
+    // lock, which threads parsing entries at once would otherwise wait for twice an entry.
     int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                  XML_PARSE_BIG_LINES;
+                  XML_PARSE_BIG_LINES | XML_PARSE_NODICT;
     if (!how.preserveWhiteSpace)
         options |= XML_PARSE_NOBLANKS;
     // Entities of an allowed internal subset are replaced while parsing, where libxml2 limits
@@ -181,6 +192,13 @@ xmlDocPtr parse_text(const _bstr_t& text, const ParseOptions& how, ParseErrorInf
                                       nullptr, options);
     if (doc && parser->wellFormed && parser->nsWellFormed)
         return doc;
+    if (doc)
+        xmlFreeDoc(doc);
+    // Not well-formed: parsed again without the blanks, so that the error is the text's own,
+    // at the text's own positions.
+    t_firstError = FirstError();
+    doc = xmlCtxtReadMemory(parser, utf8.data(), static_cast<int>(textSize), nullptr, nullptr,
+                            options);
     if (doc)
         xmlFreeDoc(doc);
     if (t_firstError.set) {

@@ -112,6 +112,33 @@ TEST(DocumentTest, FirstErrorOfTheTextIsTheReason) {
     EXPECT_EQ(u8(error->GetsrcText()), "  <b></a>");
 }
 
+// The parser reads a little past the text; an error at the text's very end is still reported
+// where the text ends.
+TEST(DocumentTest, ErrorAtTheEndOfTheTextIsReportedWhereTheTextEnds) {
+    struct Case {
+        const char16_t* text;
+        long line;
+        long linepos;
+        const char* source;
+    };
+    const Case cases[] = {
+        {u"<a>\n  <b>", 2, 6, "  <b>"},
+        {u"<a></a", 1, 7, "<a></a"},
+        {u"<a/>\n<!-- c", 2, 7, "<!-- c"},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMDocument2Ptr document = CreateDOMDocument();
+        EXPECT_EQ(document->loadXML(c.text), VARIANT_FALSE) << u8(c.text);
+        IXMLDOMParseErrorPtr error = document->GetparseError();
+        EXPECT_EQ(error->Getline(), c.line) << u8(c.text);
+        EXPECT_EQ(error->Getlinepos(), c.linepos) << u8(c.text);
+        EXPECT_EQ(u8(error->GetsrcText()), c.source) << u8(c.text);
+    }
+    // Blanks after the document element are no part of it.
+    IXMLDOMDocument2Ptr document = load(u"<a>x</a>  \n ");
+    EXPECT_EQ(u8(document->Getxml()), "<a>x</a>\r\n");
+}
+
 TEST(DocumentTest, WhiteSpaceBetweenElementsIsDroppedUnlessPreserved) {
     const char16_t* text = u"<r>\n  <a>  padded  </a>\n  <b> </b>\n  <c>x <i>y</i> z</c>\n</r>";
     IXMLDOMDocument2Ptr document = load(text);

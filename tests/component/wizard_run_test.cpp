@@ -355,10 +355,102 @@ TEST_F(WizardRunTest, AnEmptyTermbaseIsToldAndTheWizardEndsAsCancelled) {
     EXPECT_FALSE(fs::exists(Output()));
 }
 
+// Wizard runs that make a definition on every page a user passes, with helpers for what the user
+// does there: the pages walked with Next, fields added to the field selection, items found in a
+// field tree, and the export files compared with the committed ones.
+class WizardScriptedRunTest : public WizardRunTest {
+protected:
+    // Walks the wizard with Next to its end as WalkToTheEnd does, typing `output` and `log` on
+    // the settings page, with `onPage` acting on a page before its Next. Answers the pages shown.
+    std::vector<int> Walk(CQ_ExportWizard& wizard, std::u16string_view output,
+                          std::u16string_view log, const std::function<void(int, CWnd&)>& onPage) {
+        std::vector<int> shown;
+        while (!Ended(wizard) && shown.size() < 12) {
+            const int nPage = wizard.i_GetCurrentPage();
+            shown.push_back(nPage);
+            CWnd& page = *wizard.p_GetPage(nPage);
+            if (nPage == ec_PageDefinitionName) {
+                lxmfc::user::Retype(page, IDC_NAME_EDIT, u"Glossary");
+            } else if (nPage == ec_PageExportSettings) {
+                lxmfc::user::Retype(page, IDC_OUTPUT_FILE, output);
+                lxmfc::user::Retype(page, IDC_OUTPUT_LOG_FILE, log);
+            } else if (nPage == ec_PageProcess) {
+                WaitForRunEnd(wizard);
+            }
+            onPage(nPage, page);
+            Next(wizard);
+        }
+        return shown;
+    }
+    std::vector<int> Walk(CQ_ExportWizard& wizard, const fs::path& output,
+                          const std::function<void(int, CWnd&)>& onPage) {
+        return Walk(wizard, Utf16(output), Utf16(Log()), onPage);
+    }
+
+    // Adds `field` under `hParent` of the field selection tree as a user does, with a right
+    // click on the parent and the field picked from its menu; answers the new item.
+    static HTREEITEM AddField(CWnd& page, HTREEITEM hParent, const char16_t* field) {
+        CQ_MyTreeCtrl& tree = static_cast<CQ_Order&>(page).rco_GetTree();
+        EXPECT_TRUE(lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hParent, field))
+            << CQ_UString(field).co_GetUtf8();
+        HTREEITEM hLast = nullptr;
+        for (HTREEITEM h = tree.GetChildItem(hParent); h; h = tree.GetNextSiblingItem(h)) {
+            hLast = h;
+        }
+        return hLast;
+    }
+    static HTREEITEM RootItem(CWnd& page) {
+        return static_cast<CQ_Order&>(page).rco_GetTree().n_GetRootItem();
+    }
+
+    static HTREEITEM Item(CQ_MyTreeCtrl& tree, HTREEITEM hFrom, const char16_t* text) {
+        for (HTREEITEM h = tree.GetChildItem(hFrom); h; h = tree.GetNextSiblingItem(h)) {
+            if (tree.GetItemText(h) == text) {
+                return h;
+            }
+        }
+        ADD_FAILURE() << "no item " << CQ_UString(text).co_GetUtf8();
+        return hFrom;
+    }
+
+    // Selects the item of the custom options page's tree, types the texts into the edits given
+    // by their ids and, when `bLabelOff`, clears the export of the item's label.
+    static void EditItem(CWnd& page, HTREEITEM hItem,
+                         const std::vector<std::pair<int, std::u16string>>& texts, bool bLabelOff) {
+        ASSERT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, hItem));
+        for (const auto& [nID, text] : texts) {
+            lxmfc::user::Retype(page, nID, text);
+        }
+        if (bLabelOff) {
+            lxmfc::user::Click(page, IDC_SPECIAL_EXPORT_FIELD_LABEL);
+        }
+    }
+
+    // The saved definition into a file, then lxexport export of it into `output`.
+    void ExportWithTheSavedDefinition(const fs::path& output) {
+        const fs::path definitionFile = m_folder / "saved.xml";
+        std::ofstream(definitionFile, std::ios::binary) << lxcom::to_utf8(GetObject());
+        ASSERT_EQ(RunExportCommand(definitionFile, output, m_folder / "command.log"), 0);
+    }
+
+    // The text compared byte for byte with the committed file; LX_WRITE_EXPECTED=1 writes it
+    // instead, to be read over before it is committed.
+    static void ExpectAsCommitted(const std::string& text, const fs::path& committed) {
+        if (std::getenv("LX_WRITE_EXPECTED")) {
+            std::ofstream(committed, std::ios::binary) << text;
+        }
+        ASSERT_TRUE(fs::exists(committed)) << committed;
+        EXPECT_EQ(text, Read(committed)) << committed;
+    }
+    static void ExpectAsCommitted(const fs::path& written, const std::string& name) {
+        ExpectAsCommitted(Read(written), fs::path(LX_EXPECTED_FOLDER) / name);
+    }
+};
+
 // A small bilingual glossary made in the test: two readings of "bank", a concept with a synonym
 // and words under three initial letters, all of the one entry class, so a dictionary shows its
 // headings, its reading numbers and its cross-references.
-class WizardDictionaryRunTest : public WizardRunTest {
+class WizardDictionaryRunTest : public WizardScriptedRunTest {
 protected:
     void SetUp() override {
         WizardRunTest::SetUp();
@@ -387,73 +479,12 @@ protected:
         return text;
     }
 
-    // Walks the wizard with Next to its end as WalkToTheEnd does, with `onPage` acting on a page
-    // before its Next. Answers the pages shown.
-    std::vector<int> Walk(CQ_ExportWizard& wizard, const fs::path& output,
-                          const std::function<void(int, CWnd&)>& onPage) {
-        std::vector<int> shown;
-        while (!Ended(wizard) && shown.size() < 12) {
-            const int nPage = wizard.i_GetCurrentPage();
-            shown.push_back(nPage);
-            CWnd& page = *wizard.p_GetPage(nPage);
-            if (nPage == ec_PageDefinitionName) {
-                lxmfc::user::Retype(page, IDC_NAME_EDIT, u"Glossary");
-            } else if (nPage == ec_PageExportSettings) {
-                lxmfc::user::Retype(page, IDC_OUTPUT_FILE, Utf16(output));
-                lxmfc::user::Retype(page, IDC_OUTPUT_LOG_FILE, Utf16(Log()));
-            } else if (nPage == ec_PageProcess) {
-                WaitForRunEnd(wizard);
-            }
-            onPage(nPage, page);
-            Next(wizard);
-        }
-        return shown;
-    }
-
     // The field selection of the concept number and the English and German terms.
     static void SelectFields(CWnd& page) {
-        CQ_MyTreeCtrl& tree = static_cast<CQ_Order&>(page).rco_GetTree();
-        const auto add = [&](HTREEITEM hParent, const char16_t* field) {
-            EXPECT_TRUE(lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hParent, field))
-                << CQ_UString(field).co_GetUtf8();
-            HTREEITEM hLast = nullptr;
-            for (HTREEITEM h = tree.GetChildItem(hParent); h; h = tree.GetNextSiblingItem(h)) {
-                hLast = h;
-            }
-            return hLast;
-        };
-        const HTREEITEM hRoot = tree.n_GetRootItem();
-        add(hRoot, u"Concept number");
-        add(add(hRoot, u"English"), u"Term");
-        add(add(hRoot, u"German"), u"Term");
-    }
-
-    static HTREEITEM Item(CQ_MyTreeCtrl& tree, HTREEITEM hFrom, const char16_t* text) {
-        for (HTREEITEM h = tree.GetChildItem(hFrom); h; h = tree.GetNextSiblingItem(h)) {
-            if (tree.GetItemText(h) == text) {
-                return h;
-            }
-        }
-        ADD_FAILURE() << "no item " << CQ_UString(text).co_GetUtf8();
-        return hFrom;
-    }
-
-    // The saved definition into a file, then lxexport export of it into `output`.
-    void ExportWithTheSavedDefinition(const fs::path& output) {
-        const fs::path definitionFile = m_folder / "saved.xml";
-        std::ofstream(definitionFile, std::ios::binary) << lxcom::to_utf8(GetObject());
-        ASSERT_EQ(RunExportCommand(definitionFile, output, m_folder / "command.log"), 0);
-    }
-
-    // The export compared byte for byte with the committed expected file; LX_WRITE_EXPECTED=1
-    // writes it instead, to be read over before it is committed.
-    static void ExpectAsCommitted(const fs::path& written, const std::string& name) {
-        const fs::path expected = fs::path(LX_EXPECTED_FOLDER) / name;
-        if (std::getenv("LX_WRITE_EXPECTED")) {
-            fs::copy_file(written, expected, fs::copy_options::overwrite_existing);
-        }
-        ASSERT_TRUE(fs::exists(expected)) << expected;
-        EXPECT_EQ(Read(written), Read(expected)) << name;
+        const HTREEITEM hRoot = RootItem(page);
+        AddField(page, hRoot, u"Concept number");
+        AddField(page, AddField(page, hRoot, u"English"), u"Term");
+        AddField(page, AddField(page, hRoot, u"German"), u"Term");
     }
 };
 
@@ -517,39 +548,26 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
                                    CQ_MyTreeCtrl& tree =
                                        static_cast<CQ_Special&>(page).rco_GetTree();
                                    const HTREEITEM hRoot = tree.n_GetRootItem();
-                                   const auto edit =
-                                       [&](HTREEITEM hItem,
-                                           const std::vector<std::pair<int, std::u16string>>& texts,
-                                           bool bLabelOff) {
-                                           ASSERT_TRUE(lxmfc::user::ClickTreeItem(
-                                               page, IDC_SPECIAL_TREE, hItem));
-                                           for (const auto& [nID, text] : texts) {
-                                               Retype(page, nID, text);
-                                           }
-                                           if (bLabelOff) {
-                                               Click(page, IDC_SPECIAL_EXPORT_FIELD_LABEL);
-                                           }
-                                       };
-                                   edit(hRoot,
-                                        {{IDC_SPECIAL_BEFORE_STRUCTURE, u"<p>"},
-                                         {IDC_SPECIAL_AFTER_STRUCTURE, u"</p>^p"}},
-                                        true);
-                                   edit(Item(tree, hRoot, u"Concept number"),
-                                        {{IDC_SPECIAL_AFTER_CONTENTS, u". "}}, true);
+                                   EditItem(page, hRoot,
+                                            {{IDC_SPECIAL_BEFORE_STRUCTURE, u"<p>"},
+                                             {IDC_SPECIAL_AFTER_STRUCTURE, u"</p>^p"}},
+                                            true);
+                                   EditItem(page, Item(tree, hRoot, u"Concept number"),
+                                            {{IDC_SPECIAL_AFTER_CONTENTS, u". "}}, true);
                                    const HTREEITEM hEnglish = Item(tree, hRoot, u"English");
-                                   edit(hEnglish, {}, true);
-                                   edit(Item(tree, hEnglish, u"Term"),
-                                        {{IDC_SPECIAL_BEFORE_CONTENTS, u"<b>"},
-                                         {IDC_SPECIAL_AFTER_CONTENTS, u"</b> "}},
-                                        true);
+                                   EditItem(page, hEnglish, {}, true);
+                                   EditItem(page, Item(tree, hEnglish, u"Term"),
+                                            {{IDC_SPECIAL_BEFORE_CONTENTS, u"<b>"},
+                                             {IDC_SPECIAL_AFTER_CONTENTS, u"</b> "}},
+                                            true);
                                    // A typed label text holding both quotes, "<" and "&".
                                    const HTREEITEM hGerman = Item(tree, hRoot, u"German");
-                                   edit(hGerman,
-                                        {{IDC_SPECIAL_BEFORE_NAME, u"<i>"},
-                                         {IDC_SPECIAL_AFTER_NAME, u"</i> 'de' \"&<\": "}},
-                                        false);
-                                   edit(Item(tree, hGerman, u"Term"),
-                                        {{IDC_SPECIAL_AFTER_CONTENTS, u" "}}, true);
+                                   EditItem(page, hGerman,
+                                            {{IDC_SPECIAL_BEFORE_NAME, u"<i>"},
+                                             {IDC_SPECIAL_AFTER_NAME, u"</i> 'de' \"&<\": "}},
+                                            false);
+                                   EditItem(page, Item(tree, hGerman, u"Term"),
+                                            {{IDC_SPECIAL_AFTER_CONTENTS, u" "}}, true);
                                    lxmfc::PostToWindowThread([&] {
                                        ASSERT_TRUE(lxmfc::user::WaitUntil(
                                            [&] { return AfxGetMainWnd() != &wizard; }));
@@ -601,3 +619,170 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
 }
 
 }  // namespace
+
+// The bundled example definitions are made by the wizard on the bundled sample termbase, as a
+// user makes them with lxexport wizard. The user types file names with a relative folder, so
+// the settings page keeps them as typed and the definitions hold nothing of this machine; the
+// run goes on in the test's folder, where those names lead.
+class BundledExampleRunTest : public WizardScriptedRunTest {
+protected:
+    void SetUp() override {
+        WizardRunTest::SetUp();
+        m_termbasePath = m_folder / "sample.lxtb";
+        lxproduct::CQ_TermbaseImporter::sco_Import(
+            std::string(LX_EXAMPLES) + "/sample-termbase.xml", m_termbasePath.string());
+        m_termbase = xo_OpenTermbase(m_termbasePath, m_termbaseName);
+        m_previousFolder = fs::current_path();
+        fs::current_path(m_folder);
+    }
+    void TearDown() override {
+        if (!m_previousFolder.empty()) {
+            fs::current_path(m_previousFolder);
+        }
+        WizardRunTest::TearDown();
+    }
+
+    // The definition the wizard saved, as lxexport wizard writes it to its file.
+    void ExpectTheCommittedExample(const char* name) {
+        ExpectAsCommitted(lxcom::to_utf8(GetObject()), fs::path(LX_EXAMPLES) / name);
+    }
+
+    fs::path m_previousFolder;
+};
+
+TEST_F(BundledExampleRunTest, ThePartialExampleIsTheWizardsFieldSelectionOfTheFruit) {
+    std::vector<int> shown;
+    EXPECT_EQ(
+        ShowWizard(
+            ec_NoPerformProcess, _bstr_t(u""),
+            [&](CQ_ExportWizard& wizard) {
+                shown = Walk(
+                    wizard, u"./sample-partial.xml", u"./sample-partial.log",
+                    [&](int nPage, CWnd& page) {
+                        using lxmfc::user::Click;
+                        using lxmfc::user::Pick;
+                        if (nPage == ec_PageExportSettings) {
+                            Click(page, IDC_OUTPUT_APPLY_FILTER);
+                            EXPECT_TRUE(Pick(page, IDC_OUTPUT_FILTER_LIST, 0));
+                        } else if (nPage == ec_PageExportType) {
+                            Click(page, IDC_TYPE_PARTIAL);
+                        } else if (nPage == ec_PageFieldSelection) {
+                            const HTREEITEM hRoot = RootItem(page);
+                            AddField(page, hRoot, u"Concept number");
+                            AddField(page, hRoot, u"Definition");
+                            for (const char16_t* language : {u"English", u"German", u"French"}) {
+                                AddField(page, AddField(page, hRoot, language), u"Term");
+                            }
+                        }
+                    });
+            }),
+        S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 9}));
+    ExpectTheCommittedExample("partial-export.xml");
+}
+
+TEST_F(BundledExampleRunTest, TheCustomExampleIsTheWizardsHtmlDictionaryOfTheSourceLanguage) {
+    // A small HTML page around the articles, loaded from files on the header and footer page.
+    std::ofstream(m_folder / "header.html")
+        << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>Sample Dictionary</title>\n"
+           "<style>\nbody { font-family: serif; max-width: 42em; margin: 1em auto; }\n"
+           "h2 { border-bottom: 1px solid #999; }\n"
+           "p { margin: 0.4em 0; }\nimg { float: right; height: 4em; }\n</style>\n</head>\n"
+           "<body>\n<h1>Sample Dictionary</h1>\n";
+    std::ofstream(m_folder / "footer.html") << "</body>\n</html>\n";
+    lxmfc::ScopedFileDialogScript files;
+    files.QueueFile(Utf16(m_folder / "header.html"));
+    files.QueueFile(Utf16(m_folder / "footer.html"));
+    // The languages the placeholders stand for, as lxexport wizard --source English --target
+    // German hands them in.
+    ASSERT_EQ(m_export->SetSourceTarget(_bstr_t(u"English"), _bstr_t(u"EN-US"), _bstr_t(u"German"),
+                                        _bstr_t(u"DE-DE")),
+              S_OK);
+    std::vector<int> shown;
+    EXPECT_EQ(
+        ShowWizard(
+            ec_NoPerformProcess, _bstr_t(u""),
+            [&](CQ_ExportWizard& wizard) {
+                shown = Walk(
+                    wizard, u"./sample-dictionary.html", u"./sample-dictionary.log",
+                    [&](int nPage, CWnd& page) {
+                        using lxmfc::user::Click;
+                        using lxmfc::user::Pick;
+                        using lxmfc::user::Retype;
+                        switch (nPage) {
+                            case ec_PageExportSettings:
+                                Click(page, IDC_OUTPUT_SORT_BY_INDEX);
+                                EXPECT_TRUE(Pick(page, IDC_OUTPUT_INDEX_LIST, 0));  // Source
+                                break;
+                            case ec_PageExportType:
+                                Click(page, IDC_TYPE_CUSTOM);
+                                break;
+                            case ec_PageFieldSelection: {
+                                const HTREEITEM hRoot = RootItem(page);
+                                AddField(page, AddField(page, hRoot, u"Source"), u"Term");
+                                AddField(page, hRoot, u"Definition");
+                                AddField(page, hRoot, u"Picture");
+                                AddField(page, AddField(page, hRoot, u"Target"), u"Term");
+                                break;
+                            }
+                            case ec_PageCustomOptions: {
+                                CQ_MyTreeCtrl& tree = static_cast<CQ_Special&>(page).rco_GetTree();
+                                const HTREEITEM hRoot = tree.n_GetRootItem();
+                                EditItem(page, hRoot,
+                                         {{IDC_SPECIAL_BEFORE_STRUCTURE, u"<p>"},
+                                          {IDC_SPECIAL_AFTER_STRUCTURE, u"</p>^p"}},
+                                         true);
+                                const HTREEITEM hSource = Item(tree, hRoot, u"Source");
+                                EditItem(page, hSource, {}, true);
+                                EditItem(page, Item(tree, hSource, u"Term"),
+                                         {{IDC_SPECIAL_BEFORE_CONTENTS, u"<b>"},
+                                          {IDC_SPECIAL_AFTER_CONTENTS, u"</b>"}},
+                                         true);
+                                EditItem(page, Item(tree, hRoot, u"Definition"),
+                                         {{IDC_SPECIAL_BEFORE_CONTENTS, u" &#8212; "}}, true);
+                                EditItem(page, Item(tree, hRoot, u"Picture"),
+                                         {{IDC_SPECIAL_BEFORE_CONTENTS, u"<img src=\""},
+                                          {IDC_SPECIAL_AFTER_CONTENTS, u"\" alt=\"\">"}},
+                                         true);
+                                const HTREEITEM hTarget = Item(tree, hRoot, u"Target");
+                                EditItem(page, hTarget,
+                                         {{IDC_SPECIAL_BEFORE_NAME, u"<br><small>"},
+                                          {IDC_SPECIAL_AFTER_NAME, u":</small> "}},
+                                         false);
+                                EditItem(page, Item(tree, hTarget, u"Term"), {}, true);
+                                break;
+                            }
+                            case ec_PageHeaderFooter:
+                                Click(page, IDC_ENCLOSE_BROWSE_HEADER);
+                                Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
+                                break;
+                            case ec_PageAdvancedOptions:
+                                Click(page, IDC_SYNTAX_INITIAL);
+                                Retype(page, IDC_SYNTAX_BEFORE_INITIAL, u"<h2>");
+                                Retype(page, IDC_SYNTAX_AFTER_INITIAL, u"</h2>^p");
+                                Click(page, IDC_SYNTAX_HOMONYMS);
+                                Click(page, IDC_SYNTAX_ENTRY_NUMBERS);
+                                Retype(page, IDC_SYNTAX_BEFORE_HOMONYMS, u"<sup>");
+                                Retype(page, IDC_SYNTAX_AFTER_HOMONYMS, u"</sup>");
+                                Click(page, IDC_SYNTAX_SYNONYMS);
+                                Retype(page, IDC_SYNTAX_BEFORE_SYNONYMS, u", ");
+                                Retype(page, IDC_SYNTAX_AFTER_SYNONYMS, u"");
+                                // A synonym's article leads to the entry's first term.
+                                EXPECT_TRUE(Pick(page, IDC_SYNTAX_REEXPORT_OPTION, 2));
+                                // Cross-references are on for a new definition.
+                                EXPECT_EQ(page.IsDlgButtonChecked(IDC_SYNTAX_CROSS_REFERENCE),
+                                          static_cast<UINT>(BST_CHECKED));
+                                EXPECT_TRUE(Pick(page, IDC_SYNTAX_CROSS_OPTION, 0));
+                                Retype(page, IDC_SYNTAX_BEFORE_CROSS_REFERENCE, u" <i>see</i> ");
+                                Retype(page, IDC_SYNTAX_AFTER_CROSS_REFERENCE, u"");
+                                break;
+                            default:
+                                break;
+                        }
+                    });
+            }),
+        S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(files.Shown().size(), 2u);
+    ExpectTheCommittedExample("custom-export.xml");
+}

@@ -76,9 +76,9 @@ TEST(BundledCustomDefinition, ExportsAsForAPlainNameWhateverQuotesTheSourceLangu
     // Articles by the source language's terms: letter headings, the homonyms merged and
     // numbered, the synonym's cross-reference.
     for (const char* part :
-         {"<h2 class=\"letter\">A</h2>", "<p class=\"definition\">(1) a fruit</p>",
-          "(1) Apfel, (2) Apfelbaum", "<b>banana</b>; <b>plantain</b>",
-          "<b>plantain</b> see <i>banana</i>"}) {
+         {"<h2>A</h2>", "<b>apple</b> &#8212; <sup>1</sup>a fruit<br>",
+          "<small>German:</small> <sup>1</sup>Apfel, <sup>2</sup>Apfelbaum</p>",
+          "<p><b>banana</b>, <b>plantain</b><br>", "<p><b>plantain</b> <i>see</i> banana"}) {
         EXPECT_NE(plain.find(part), std::string::npos) << part << " in\n" << plain;
     }
     ASSERT_FALSE(plainLog.empty());

@@ -140,11 +140,18 @@ TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
                       std::string::npos)
                 << result.out;
             EXPECT_NE(result.out.find("entries exported: "), std::string::npos) << result.out;
-            EXPECT_EQ(Read(m_folder / c.output), Read(fs::path(LX_EXPECTED) / c.output))
-                << c.output;
-            EXPECT_EQ(WithoutTimes(ReadUtf16(m_folder / c.log)),
-                      Read(fs::path(LX_EXPECTED) / (std::string(c.log) + ".txt")))
-                << c.log;
+            const fs::path expectedOutput = fs::path(LX_EXPECTED) / c.output;
+            const fs::path expectedLog = fs::path(LX_EXPECTED) / (std::string(c.log) + ".txt");
+            // LX_WRITE_EXPECTED=1 writes the expected files instead, to be read over before
+            // they are committed.
+            if (std::getenv("LX_WRITE_EXPECTED")) {
+                fs::copy_file(m_folder / c.output, expectedOutput,
+                              fs::copy_options::overwrite_existing);
+                std::ofstream(expectedLog, std::ios::binary)
+                    << WithoutTimes(ReadUtf16(m_folder / c.log));
+            }
+            EXPECT_EQ(Read(m_folder / c.output), Read(expectedOutput)) << c.output;
+            EXPECT_EQ(WithoutTimes(ReadUtf16(m_folder / c.log)), Read(expectedLog)) << c.log;
         }
     EXPECT_TRUE(fs::is_regular_file(m_folder / "media_complete" / "apple.png"));
 }
@@ -154,17 +161,20 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
     std::ofstream(m_folder / "empty.xml")
         << "<ExportDefinition><CheckedButton>288</CheckedButton></ExportDefinition>";
-    // Variants of the samples: sorted by index with an untyped flag or without a sort language,
-    // and a field selection that fails on every entry.
+    // Variants of the samples: sorted by the source index with an untyped flag (the partial
+    // export's field tree names no placeholder, so only the sort needs the language) or without
+    // a sort language, and a field selection that fails on every entry.
     const std::string custom = Read(fs::path(LX_EXAMPLES) / "custom-export.xml");
-    std::ofstream(m_folder / "untyped-sort.xml")
-        << Replaced(custom, "<SortLang dt:dt=\"boolean\">1</SortLang>", "<SortLang>1</SortLang>");
+    const std::string partial = Read(fs::path(LX_EXAMPLES) / "partial-export.xml");
+    std::ofstream(m_folder / "untyped-sort.xml") << Replaced(
+        Replaced(partial, "<SortLang dt:dt=\"boolean\">0</SortLang>", "<SortLang>1</SortLang>"),
+        "<SortLanguage/>", "<SortLanguage>Source</SortLanguage>");
     std::ofstream(m_folder / "no-sort-language.xml")
         << Replaced(custom, "<SortLanguage>Source</SortLanguage>", "<SortLanguage/>");
-    std::ofstream(m_folder / "failing-selection.xml") << Replaced(
-        Read(fs::path(LX_EXAMPLES) / "partial-export.xml"), "<xsl:template match=\"/conceptGrp\">",
-        "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
-        "no selection</xsl:message>");
+    std::ofstream(m_folder / "failing-selection.xml")
+        << Replaced(partial, "<xsl:template match=\"/conceptGrp\">",
+                    "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
+                    "no selection</xsl:message>");
     struct Case {
         std::string arguments;
         int status;
@@ -180,8 +190,8 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"export --termbase sample.lxtb --definition " + Example("custom-export.xml") +
              " --output c.html --source English",
          1,
-         "lxexport export: the definition uses the Source language placeholder, so both "
-         "languages must be given: give --target LANG[=LOCALE] (0x80041D59"},
+         "lxexport export: the definition uses the Source and Target language placeholders, so "
+         "both languages must be given: give --target LANG[=LOCALE] (0x80041D59"},
         {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
              " --output no/such/folder/out.xml --log out.log",
          1,
@@ -196,7 +206,7 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"export --termbase sample.lxtb --definition empty.xml --output out.xml", 1,
          "lxexport export: export failed: 0x80004003: The export definition has no "
          "\"SortLang\" setting.\n"},
-        {"export --termbase sample.lxtb --definition untyped-sort.xml --output c.html", 1,
+        {"export --termbase sample.lxtb --definition untyped-sort.xml --output p.xml", 1,
          "lxexport export: export failed: 0x80070057: The export is sorted by the index of the "
          "source language, but no source language was given.\n"},
         {"export --termbase sample.lxtb --definition no-sort-language.xml --output c.html "

@@ -5,7 +5,11 @@
 #include <engine/CQ_Kernel.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,8 +26,10 @@ namespace {
 constexpr unsigned snc_DefaultJobsAtMost = 4;
 
 // How far the pool may work ahead of the run's thread, in entries per thread: enough to keep
-// every thread busy while the run's thread writes, few enough to keep memory flat.
-constexpr std::size_t snc_AheadPerThread = 4;
+// every thread busy while the run's thread writes, and to hand over bursts long enough that
+// the threads are not woken every few entries; few enough to keep memory flat (a few dozen
+// entries in work).
+constexpr std::size_t snc_AheadPerThread = 16;
 
 // How often the run's thread asks the progress callback again while it waits for one entry,
 // so that a host's Cancel reaches a long transformation.
@@ -89,30 +95,36 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
     }
 
     // One slot per entry of the batch; a slot is the pool's until it is done, then the run's
-    // thread's.
-    struct Slot {
-        CQ_PreparedEntry coPrepared;
-        bool bDone = false;
-    };
-    std::vector<Slot> aoSlots(aoTasks.size());
-    // Guards the slots' flags and the counts; a task tells the run's thread only of the slot
-    // it waits for, or of the last task while the batch drains.
-    std::mutex mtxSlots;
-    std::condition_variable cvDone;
+    // thread's. A finished task takes the lock only to wake the run's thread, when that waits
+    // for its slot or for the last task while the batch drains: five threads taking it for
+    // every entry kept waking one another. The tasks share the state, because a task still
+    // reads it after its count has let the run's thread go on.
     constexpr std::size_t snc_NoSlot = static_cast<std::size_t>(-1);
     constexpr std::size_t snc_AllSlots = static_cast<std::size_t>(-2);
-    std::size_t nAwaited = snc_NoSlot;
-    std::size_t nPosted = 0;
-    std::size_t nFinished = 0;
-    // The entry the run's thread is at; after a cancel the pool starts no entry beyond it.
-    std::atomic<std::size_t> nCurrent{0};
-    std::atomic<bool> bAbandoned{false};
+    struct Slot {
+        CQ_PreparedEntry coPrepared;
+        std::atomic<bool> bDone{false};
+    };
+    struct Batch {
+        explicit Batch(std::size_t nEntries) : aoSlots(nEntries) {}
+        std::vector<Slot> aoSlots;
+        std::mutex mtx;
+        std::condition_variable cvDone;
+        std::atomic<std::size_t> nAwaited{snc_NoSlot};
+        std::atomic<std::size_t> nPosted{0};
+        std::atomic<std::size_t> nFinished{0};
+        // The entry the run's thread is at; after a cancel the pool starts no entry beyond it.
+        std::atomic<std::size_t> nCurrent{0};
+        std::atomic<bool> bAbandoned{false};
+    };
+    auto pBatch = std::make_shared<Batch>(aoTasks.size());
+    Batch& coBatch = *pBatch;
 
     auto vTask = [&](std::size_t i) {
-        return [&, i](CQ_EntryThreadContext* pContext) {
-            Slot& coSlot = aoSlots[i];
-            const bool bSkip =
-                bAbandoned.load() || (m_coRun.g_bCancel.load() && i > nCurrent.load());
+        return [&, pBatch, i](CQ_EntryThreadContext* pContext) {
+            Slot& coSlot = pBatch->aoSlots[i];
+            const bool bSkip = pBatch->bAbandoned.load() ||
+                               (m_coRun.g_bCancel.load() && i > pBatch->nCurrent.load());
             if (!bSkip) {
                 if (pContext == nullptr) {
                     coSlot.coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
@@ -121,22 +133,30 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                     v_PrepareEntry(*pContext, aoTasks[i], coFlags, coSlot.coPrepared);
                 }
             }
-            // Told under the lock: once the run's thread sees the last task done, the
-            // condition variable may go, so no task may still be using it.
-            std::lock_guard lock(mtxSlots);
-            coSlot.bDone = true;
-            ++nFinished;
-            if (nAwaited == i || (nAwaited == snc_AllSlots && nFinished == nPosted)) {
-                cvDone.notify_one();
+            // From here on only the batch's counts and its lock: the run's thread may already
+            // be past the batch. The order of the stores and loads (sequentially consistent)
+            // makes sure that either this task sees the run's thread wait, or that thread sees
+            // the slot done before it would wait.
+            coSlot.bDone.store(true);
+            const std::size_t nFinished = pBatch->nFinished.fetch_add(1) + 1;
+            const std::size_t nAwaited = pBatch->nAwaited.load();
+            if (nAwaited == i ||
+                (nAwaited == snc_AllSlots && nFinished == pBatch->nPosted.load())) {
+                std::lock_guard lock(pBatch->mtx);
+                pBatch->cvDone.notify_one();
             }
         };
     };
-    // However the batch ends, no task may outlive the slots it writes.
+    // However the batch ends, no task may still write a slot when it is gone.
     auto vDrain = [&] {
-        bAbandoned = true;
-        std::unique_lock lock(mtxSlots);
-        nAwaited = snc_AllSlots;
-        cvDone.wait(lock, [&] { return nFinished == nPosted; });
+        coBatch.bAbandoned = true;
+        {
+            std::unique_lock lock(coBatch.mtx);
+            coBatch.nAwaited = snc_AllSlots;
+            coBatch.cvDone.wait(lock,
+                                [&] { return coBatch.nFinished.load() == coBatch.nPosted.load(); });
+        }
+        coBatch.aoSlots.clear();  // their documents go on this thread
     };
     struct Drain {
         decltype(vDrain)& vRun;
@@ -152,7 +172,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         if (m_coRun.g_bCancel) {
             break;
         }
-        nCurrent = i;
+        coBatch.nCurrent = i;
         if (nNext <= i + nAhead / 2) {
             std::vector<CQ_EntryPool::Task> aoBurst;
             for (; nNext < aoTasks.size() && nNext <= i + nAhead; ++nNext) {
@@ -163,19 +183,19 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
             // Counted once queued: a burst that could not be queued is not waited for.
             const std::size_t nBurst = aoBurst.size();
             m_pEntryPool->v_Post(std::move(aoBurst));
-            std::lock_guard lock(mtxSlots);
-            nPosted += nBurst;
+            coBatch.nPosted += nBurst;
         }
         if (aoTasks[i].nEntry == 0) {
             continue;  // not counted, reported or written
         }
         v_ReportProgress(nStep);
-        {
-            std::unique_lock lock(mtxSlots);
-            nAwaited = i;
-            while (!aoSlots[i].bDone) {
-                if (cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout &&
-                    m_pEventProcessor != nullptr && !aoSlots[i].bDone) {
+        Slot& coSlot = coBatch.aoSlots[i];
+        if (!coSlot.bDone.load()) {
+            std::unique_lock lock(coBatch.mtx);
+            coBatch.nAwaited = i;
+            while (!coSlot.bDone.load()) {
+                if (coBatch.cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout &&
+                    m_pEventProcessor != nullptr && !coSlot.bDone.load()) {
                     // The callback is the host's, on the host's thread, and may take its time.
                     lock.unlock();
                     if (!b_CallProgress(m_nLastPercent)) {
@@ -184,9 +204,9 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                     lock.lock();
                 }
             }
-            nAwaited = snc_NoSlot;
+            coBatch.nAwaited = snc_NoSlot;
         }
-        v_FinishEntry(aoTasks[i], aoSlots[i].coPrepared);
-        aoSlots[i].coPrepared = CQ_PreparedEntry();  // its documents and text go now
+        v_FinishEntry(aoTasks[i], coSlot.coPrepared);
+        coSlot.coPrepared = CQ_PreparedEntry();  // its documents and text go now
     }
 }

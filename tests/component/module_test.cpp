@@ -14,6 +14,7 @@
 
 #include "event_test_support.h"
 #include "module_test_support.h"
+#include "script_run_support.h"
 
 namespace {
 

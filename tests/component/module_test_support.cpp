@@ -57,18 +57,4 @@ void TempRegistry::TearDown() {
     std::filesystem::remove_all(m_folder);
 }
 
-bool b_TakeErrorInfo(std::u16string& description, GUID& guid) {
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info) {
-        return false;
-    }
-    BSTR text = nullptr;
-    info->GetDescription(&text);
-    description.assign(text ? text : u"", SysStringLen(text));
-    SysFreeString(text);
-    info->GetGUID(&guid);
-    info->Release();
-    return true;
-}
-
 }  // namespace component_test

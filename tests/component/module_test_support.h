@@ -33,7 +33,4 @@ protected:
     std::filesystem::path m_folder;
 };
 
-// The thread's error information: description and GUID; false when none is set.
-bool b_TakeErrorInfo(std::u16string& description, GUID& guid);
-
 }  // namespace component_test

@@ -75,6 +75,20 @@ std::string co_ReadUtf16(const fs::path& path) {
     return lxcom::to_utf8(text);
 }
 
+bool b_TakeErrorInfo(std::u16string& description, GUID& guid) {
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info) {
+        return false;
+    }
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    description.assign(text ? text : u"", SysStringLen(text));
+    SysFreeString(text);
+    info->GetGUID(&guid);
+    info->Release();
+    return true;
+}
+
 std::size_t n_Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {

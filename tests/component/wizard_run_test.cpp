@@ -355,6 +355,49 @@ TEST_F(WizardRunTest, AnEmptyTermbaseIsToldAndTheWizardEndsAsCancelled) {
     EXPECT_FALSE(fs::exists(Output()));
 }
 
+TEST_F(WizardRunTest, WhatWentWrongInTheRunIsShownAndLeftInTheErrorInformation) {
+    MakeTermbase(5);
+    // A partial export whose field selection stops at entries 2 and 4.
+    auto* pData = new CQ_ExportData();
+    const CQ_UString output(Output().string());
+    const CQ_UString log(Log().string());
+    const CQ_UString order(
+        u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:template match=\"/conceptGrp\"><xsl:if test=\"concept mod 2 = 0\">"
+        u"<xsl:message terminate=\"yes\">even entry</xsl:message></xsl:if>"
+        u"<xsl:copy-of select=\".\"/></xsl:template></xsl:stylesheet>");
+    pData->v_SetOutput(&output);
+    pData->v_SetLog(&log);
+    pData->v_SetCheckedButton(CQ_ExportData::snc_TypePartial);
+    pData->v_SetOrderXSLT(&order);
+    CQ_PageHandler handler;
+    handler.v_SetPageData(pData);
+    lxmfc::ScopedMessageBoxScript boxes{IDOK};
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, handler.xo_SaveData2XML()->Getxml(),
+                         [&](CQ_ExportWizard& wizard) { WalkToTheEnd(wizard); }),
+              S_OK);
+    // Told when the user finished the wizard, and to the host afterwards.
+    ASSERT_EQ(boxes.ShownCount(), 1u);
+    const std::string shown = lxcom::to_utf8(boxes.Shown()[0].text);
+    EXPECT_TRUE(
+        shown.starts_with("Entries not exported because of errors: 2. The first, entry 2: "))
+        << shown;
+    std::u16string description;
+    GUID guid{};
+    ASSERT_TRUE(b_TakeErrorInfo(description, guid));
+    EXPECT_EQ(lxcom::to_utf8(description), shown);
+    EXPECT_EQ(n_Count(co_ReadUtf16(Output()), "<conceptGrp"), 3u);
+
+    // A run without problems leaves none.
+    fs::remove(Output());
+    fs::remove(Log());
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, co_CompleteDefinition(Output(), Log()),
+                         [&](CQ_ExportWizard& wizard) { WalkToTheEnd(wizard); }),
+              S_OK);
+    EXPECT_FALSE(b_TakeErrorInfo(description, guid));
+}
+
 // Wizard runs that make a definition on every page a user passes, with helpers for what the user
 // does there: the pages walked with Next, fields added to the field selection, items found in a
 // field tree, and the export files compared with the committed ones.

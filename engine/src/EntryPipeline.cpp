@@ -21,8 +21,8 @@ namespace {
 
 // The default number of threads: the machine's cores, but no more than four. Beyond that the
 // threads mostly wait for one another: libxml2 guards every dictionary it makes, shares or
-// frees and the seed of every hash table with one process-wide lock, and parsing an entry,
-// querying it and transforming it make several of each.
+// frees and the seed of every hash table with one process-wide lock, and transforming an entry
+// makes several of each (libxslt's transform context and the result document).
 constexpr unsigned snc_DefaultJobsAtMost = 4;
 
 // How far the pool may work ahead of the run's thread, in entries per thread: enough to keep

@@ -151,7 +151,7 @@ void describe(const FirstError& failure, std::u16string_view text, ParseErrorInf
 }
 
 // Blanks put after the text for the parse. libxml2 asks a memory input for more bytes at every
-// step through its last 250 bytes (one input chunk), which costs a small entry about a tenth of
+// step through its last 250 bytes (one input chunk), which costs a small entry about a fifth of
 // its parse; with these the last chunk is blanks. Blanks after the document element belong to
 // no node, and no text that is not well-formed becomes well-formed with them.
 constexpr std::size_t kTrailingBlanks = 250;

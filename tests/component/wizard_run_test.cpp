@@ -469,6 +469,37 @@ protected:
         }
     }
 
+    // The advanced options page with every typesetting aid on: letter headings, numbered
+    // homonyms, synonyms and cross-references, each with its texts.
+    struct Typesetting {
+        std::u16string_view beforeInitial, afterInitial;
+        std::u16string_view beforeNumber, afterNumber;
+        std::u16string_view beforeSynonym, afterSynonym;
+        int nReExportOption;
+        std::u16string_view beforeCrossReference, afterCrossReference;
+    };
+    static void SetTypesetting(CWnd& page, const Typesetting& t) {
+        using lxmfc::user::Click;
+        using lxmfc::user::Retype;
+        Click(page, IDC_SYNTAX_INITIAL);
+        Retype(page, IDC_SYNTAX_BEFORE_INITIAL, t.beforeInitial);
+        Retype(page, IDC_SYNTAX_AFTER_INITIAL, t.afterInitial);
+        Click(page, IDC_SYNTAX_HOMONYMS);
+        Click(page, IDC_SYNTAX_ENTRY_NUMBERS);
+        Retype(page, IDC_SYNTAX_BEFORE_HOMONYMS, t.beforeNumber);
+        Retype(page, IDC_SYNTAX_AFTER_HOMONYMS, t.afterNumber);
+        Click(page, IDC_SYNTAX_SYNONYMS);
+        Retype(page, IDC_SYNTAX_BEFORE_SYNONYMS, t.beforeSynonym);
+        Retype(page, IDC_SYNTAX_AFTER_SYNONYMS, t.afterSynonym);
+        EXPECT_TRUE(lxmfc::user::Pick(page, IDC_SYNTAX_REEXPORT_OPTION, t.nReExportOption));
+        // Cross-references are on for a new definition.
+        EXPECT_EQ(page.IsDlgButtonChecked(IDC_SYNTAX_CROSS_REFERENCE),
+                  static_cast<UINT>(BST_CHECKED));
+        EXPECT_TRUE(lxmfc::user::Pick(page, IDC_SYNTAX_CROSS_OPTION, 0));
+        Retype(page, IDC_SYNTAX_BEFORE_CROSS_REFERENCE, t.beforeCrossReference);
+        Retype(page, IDC_SYNTAX_AFTER_CROSS_REFERENCE, t.afterCrossReference);
+    }
+
     // The saved definition into a file, then lxexport export of it into `output`.
     void ExportWithTheSavedDefinition(const fs::path& output) {
         const fs::path definitionFile = m_folder / "saved.xml";
@@ -575,7 +606,6 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
                        shown = Walk(wizard, output, [&](int nPage, CWnd& page) {
                            using lxmfc::user::Click;
                            using lxmfc::user::Pick;
-                           using lxmfc::user::Retype;
                            switch (nPage) {
                                case ec_PageExportSettings:
                                    Click(page, IDC_OUTPUT_SORT_BY_INDEX);
@@ -626,20 +656,8 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
                                    Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
                                    break;
                                case ec_PageAdvancedOptions:
-                                   Click(page, IDC_SYNTAX_INITIAL);
-                                   Retype(page, IDC_SYNTAX_BEFORE_INITIAL, u"<h2>");
-                                   Retype(page, IDC_SYNTAX_AFTER_INITIAL, u"</h2>^p");
-                                   Click(page, IDC_SYNTAX_HOMONYMS);
-                                   Click(page, IDC_SYNTAX_ENTRY_NUMBERS);
-                                   Retype(page, IDC_SYNTAX_BEFORE_HOMONYMS, u"<sup>");
-                                   Retype(page, IDC_SYNTAX_AFTER_HOMONYMS, u"</sup> ");
-                                   Click(page, IDC_SYNTAX_SYNONYMS);
-                                   Retype(page, IDC_SYNTAX_BEFORE_SYNONYMS, u"(");
-                                   Retype(page, IDC_SYNTAX_AFTER_SYNONYMS, u")");
-                                   EXPECT_TRUE(Pick(page, IDC_SYNTAX_REEXPORT_OPTION, 1));
-                                   EXPECT_TRUE(Pick(page, IDC_SYNTAX_CROSS_OPTION, 0));
-                                   Retype(page, IDC_SYNTAX_BEFORE_CROSS_REFERENCE, u"<i>see</i> ");
-                                   Retype(page, IDC_SYNTAX_AFTER_CROSS_REFERENCE, u" ");
+                                   SetTypesetting(page, {u"<h2>", u"</h2>^p", u"<sup>", u"</sup> ",
+                                                         u"(", u")", 1, u"<i>see</i> ", u" "});
                                    break;
                                default:
                                    break;
@@ -751,7 +769,6 @@ TEST_F(BundledExampleRunTest, TheCustomExampleIsTheWizardsHtmlDictionaryOfTheSou
                     [&](int nPage, CWnd& page) {
                         using lxmfc::user::Click;
                         using lxmfc::user::Pick;
-                        using lxmfc::user::Retype;
                         switch (nPage) {
                             case ec_PageExportSettings:
                                 Click(page, IDC_OUTPUT_SORT_BY_INDEX);
@@ -800,24 +817,10 @@ TEST_F(BundledExampleRunTest, TheCustomExampleIsTheWizardsHtmlDictionaryOfTheSou
                                 Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
                                 break;
                             case ec_PageAdvancedOptions:
-                                Click(page, IDC_SYNTAX_INITIAL);
-                                Retype(page, IDC_SYNTAX_BEFORE_INITIAL, u"<h2>");
-                                Retype(page, IDC_SYNTAX_AFTER_INITIAL, u"</h2>^p");
-                                Click(page, IDC_SYNTAX_HOMONYMS);
-                                Click(page, IDC_SYNTAX_ENTRY_NUMBERS);
-                                Retype(page, IDC_SYNTAX_BEFORE_HOMONYMS, u"<sup>");
-                                Retype(page, IDC_SYNTAX_AFTER_HOMONYMS, u"</sup>");
-                                Click(page, IDC_SYNTAX_SYNONYMS);
-                                Retype(page, IDC_SYNTAX_BEFORE_SYNONYMS, u", ");
-                                Retype(page, IDC_SYNTAX_AFTER_SYNONYMS, u"");
-                                // A synonym's article leads to the entry's first term.
-                                EXPECT_TRUE(Pick(page, IDC_SYNTAX_REEXPORT_OPTION, 2));
-                                // Cross-references are on for a new definition.
-                                EXPECT_EQ(page.IsDlgButtonChecked(IDC_SYNTAX_CROSS_REFERENCE),
-                                          static_cast<UINT>(BST_CHECKED));
-                                EXPECT_TRUE(Pick(page, IDC_SYNTAX_CROSS_OPTION, 0));
-                                Retype(page, IDC_SYNTAX_BEFORE_CROSS_REFERENCE, u" <i>see</i> ");
-                                Retype(page, IDC_SYNTAX_AFTER_CROSS_REFERENCE, u"");
+                                // Re-export option 2: a synonym's article leads to the
+                                // entry's first term.
+                                SetTypesetting(page, {u"<h2>", u"</h2>^p", u"<sup>", u"</sup>",
+                                                      u", ", u"", 2, u" <i>see</i> ", u""});
                                 break;
                             default:
                                 break;

@@ -3,6 +3,7 @@
 #include "CQ_DefinitionFile.h"
 #include "CQ_HostText.h"
 #include "CQ_ModuleRegistry.h"
+#include "CQ_Subcommand.h"
 
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxCommon.h>
@@ -123,18 +124,36 @@ void v_PrintRunFiles(const fs::path& output, const fs::path& log, bool bLogWritt
     }
 }
 
-bool b_OpenSession(const std::string& termbasePath, const std::string& sourceLang,
-                   std::string& sourceLocale, const std::string& targetLang,
-                   std::string& targetLocale, Session& session, std::string& error) {
-    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error) ||
-        !b_OpenTermbase(termbasePath, session.xoTermbase, session.bstrTermbaseName, error)) {
+bool b_TakeSessionOption(const std::string& name, const std::string& value,
+                         SessionOptions& options) {
+    if (name == "--termbase") {
+        options.termbase = value;
+    } else if (name == "--definition") {
+        options.definition = value;
+    } else if (name == "--source") {
+        v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
+    } else if (name == "--target") {
+        v_SplitLanguage(value, options.targetLang, options.targetLocale);
+    } else if (name == "--description") {
+        options.description = value;
+    } else {
         return false;
     }
-    if (!sourceLang.empty() && sourceLocale.empty()) {
-        sourceLocale = co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, sourceLang);
+    return true;
+}
+
+bool b_OpenSession(SessionOptions& options, Session& session, std::string& error) {
+    if (!CQ_ModuleRegistry::sb_EnsureRegistered(error) ||
+        !b_OpenTermbase(options.termbase, session.xoTermbase, session.bstrTermbaseName, error)) {
+        return false;
     }
-    if (!targetLang.empty() && targetLocale.empty()) {
-        targetLocale = co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, targetLang);
+    if (!options.sourceLang.empty() && options.sourceLocale.empty()) {
+        options.sourceLocale =
+            co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, options.sourceLang);
+    }
+    if (!options.targetLang.empty() && options.targetLocale.empty()) {
+        options.targetLocale =
+            co_IndexLocale(session.xoTermbase, session.bstrTermbaseName, options.targetLang);
     }
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(kLxExportProgId, &clsid);

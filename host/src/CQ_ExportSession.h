@@ -32,12 +32,23 @@ struct Session : ComScope {
     ILxExportPtr xoExport;
 };
 
+// The options of every subcommand that drives the module.
+struct SessionOptions {
+    std::string termbase;
+    std::string definition;
+    std::string sourceLang, sourceLocale, targetLang, targetLocale;
+    std::string description;
+};
+
+// Takes the option `name` ("--termbase", "--definition", "--source", "--target" or
+// "--description") with its value into `options`; false for any other name.
+bool b_TakeSessionOption(const std::string& name, const std::string& value,
+                         SessionOptions& options);
+
 // Makes sure the module and the product's objects are registered, opens the termbase, fills an
 // empty locale of a language given from that language's index, and creates the export object.
 // False with `error` set to what the user reads.
-bool b_OpenSession(const std::string& termbasePath, const std::string& sourceLang,
-                   std::string& sourceLocale, const std::string& targetLang,
-                   std::string& targetLocale, Session& session, std::string& error);
+bool b_OpenSession(SessionOptions& options, Session& session, std::string& error);
 
 // Opens the termbase file through the product's termbase object. False with `error` set
 // ("PATH: not a termbase: ...") when it cannot be opened.

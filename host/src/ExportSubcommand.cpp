@@ -40,14 +40,10 @@ const char kUsage[] =
     "(default: the machine's cores, up to 4; 1 does everything on one thread); the export\n"
     "file and the log are the same for any number. Ctrl-C cancels the run (exit status 130).\n";
 
-struct Options {
-    std::string termbase;
-    std::string definition;
+struct Options : host_session::SessionOptions {
     std::optional<std::string> output;
     std::optional<std::string> log;
-    std::string sourceLang, sourceLocale, targetLang, targetLocale;
     std::string name;
-    std::string description;
     std::optional<std::string> jobs;
     bool quiet = false;
 };
@@ -67,18 +63,13 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
                                 name, value, error)) {
             return false;
         }
-        if (name == "--termbase") {
-            options.termbase = value;
-        } else if (name == "--definition") {
-            options.definition = value;
-        } else if (name == "--output") {
+        if (host_session::b_TakeSessionOption(name, value, options)) {
+            continue;
+        }
+        if (name == "--output") {
             options.output = value;
         } else if (name == "--log") {
             options.log = value;
-        } else if (name == "--source") {
-            v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
-        } else if (name == "--target") {
-            v_SplitLanguage(value, options.targetLang, options.targetLocale);
         } else if (name == "--name") {
             options.name = value;
         } else if (name == "--jobs") {
@@ -90,8 +81,6 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
                 return false;
             }
             options.jobs = value;
-        } else {
-            options.description = value;
         }
     }
     if (options.termbase.empty() || options.definition.empty()) {
@@ -268,8 +257,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     }
 
     host_session::Session session;
-    if (!host_session::b_OpenSession(options.termbase, options.sourceLang, options.sourceLocale,
-                                     options.targetLang, options.targetLocale, session, error)) {
+    if (!host_session::b_OpenSession(options, session, error)) {
         return n_Fail(error);
     }
     HRESULT hr = S_OK;

@@ -42,14 +42,10 @@ const char kUsage[] =
     "termbase's index locale). --name and --description fill the name page (the name\n"
     "defaults to the definition file's name). The wizard needs a display.\n";
 
-struct Options {
-    std::string termbase;
-    std::string definition;
+struct Options : host_session::SessionOptions {
     std::string save;
     et_Processing processing = ec_PerformProcess;
-    std::string sourceLang, sourceLocale, targetLang, targetLocale;
     std::optional<std::string> name;
-    std::string description;
 };
 
 bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -62,11 +58,10 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
                                 name, value, error)) {
             return false;
         }
-        if (name == "--termbase") {
-            options.termbase = value;
-        } else if (name == "--definition") {
-            options.definition = value;
-        } else if (name == "--save") {
+        if (host_session::b_TakeSessionOption(name, value, options)) {
+            continue;
+        }
+        if (name == "--save") {
             options.save = value;
         } else if (name == "--process") {
             if (value == "perform") {
@@ -79,14 +74,8 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
                 error = "--process is perform, no-process or only-process, not '" + value + "'";
                 return false;
             }
-        } else if (name == "--source") {
-            v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
-        } else if (name == "--target") {
-            v_SplitLanguage(value, options.targetLang, options.targetLocale);
         } else if (name == "--name") {
             options.name = value;
-        } else {
-            options.description = value;
         }
     }
     if (options.termbase.empty()) {
@@ -217,8 +206,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     }
 
     host_session::Session session;
-    if (!host_session::b_OpenSession(options.termbase, options.sourceLang, options.sourceLocale,
-                                     options.targetLang, options.targetLocale, session, error)) {
+    if (!host_session::b_OpenSession(options, session, error)) {
         return n_Fail(error);
     }
     HRESULT hr = S_OK;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "controls.h"
@@ -50,6 +51,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 };
 
+// The virtual key of a Qt key, as TVN_KEYDOWN reports it; 0 for a key without one here.
 WORD VirtualKey(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return static_cast<WORD>('A' + (key - Qt::Key_A));
@@ -57,33 +59,17 @@ WORD VirtualKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         return static_cast<WORD>('0' + (key - Qt::Key_0));
     }
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return VK_RETURN;
-        case Qt::Key_Escape:
-            return VK_ESCAPE;
-        case Qt::Key_Space:
-            return VK_SPACE;
-        case Qt::Key_Up:
-            return VK_UP;
-        case Qt::Key_Down:
-            return VK_DOWN;
-        case Qt::Key_Delete:
-            return VK_DELETE;
-        case Qt::Key_F2:
-            return VK_F2;
-        case Qt::Key_Left:
-            return 0x25;
-        case Qt::Key_Right:
-            return 0x27;
-        case Qt::Key_Home:
-            return 0x24;
-        case Qt::Key_End:
-            return 0x23;
-        default:
-            return 0;
+    static constexpr std::pair<int, WORD> kKeys[] = {
+        {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},   {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Home, VK_HOME},
+        {Qt::Key_End, VK_END},       {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F2, VK_F2}};
+    for (const auto& [qtKey, virtualKey] : kKeys) {
+        if (qtKey == key) {
+            return virtualKey;
+        }
     }
+    return 0;
 }
 
 class TreeView : public QTreeWidget, public ControlWidget {

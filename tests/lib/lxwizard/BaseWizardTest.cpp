@@ -1,6 +1,7 @@
 // The wizard library's page flow on the window layer (Qt's offscreen platform), with pages
 // that answer as a test tells them.
-#include <gtest/gtest.h>
+#include "TemplateScriptTest.h"
+
 #include <lxwizard/CQ_BaseWizard.h>
 #include <mfc/application.h>
 #include <mfc/resource_module.h>
@@ -90,21 +91,9 @@ public:
     TestPage* Page(int nIndex) const { return static_cast<TestPage*>(p_GetPage(nIndex)); }
 };
 
-class BaseWizardTest : public testing::Test {
+class BaseWizardTest : public TemplateScriptTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        std::string error;
-        s_module = lxmfc::ResourceModule::Parse(kScript, "test", &error).release();
-        ASSERT_NE(s_module, nullptr) << error;
-        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_module;
-        s_module = nullptr;
-    }
-    void SetUp() override { AfxSetResourceHandle(s_module); }
-    void TearDown() override { AfxSetResourceHandle(nullptr); }
+    static void SetUpTestSuite() { SetUpTemplates(kScript); }
 
     INT_PTR Run(const std::function<void()>& user) {
         lxmfc::PostToWindowThread([&] {
@@ -116,12 +105,9 @@ protected:
     }
     void Click(int nID) { lxmfc::user::Click(m_wizard, nID); }
 
-    static lxmfc::ResourceModule* s_module;
     PageLog m_log;
     TestWizard m_wizard{m_log};
 };
-
-lxmfc::ResourceModule* BaseWizardTest::s_module = nullptr;
 
 TEST_F(BaseWizardTest, PagesTakeTurnsOverTheEnabledOnesAndTheLastNextEndsWithOk) {
     EXPECT_EQ(Run([&] {

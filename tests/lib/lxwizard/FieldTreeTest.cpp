@@ -1,7 +1,8 @@
 // The field tree on the window layer (Qt's offscreen platform): its XML form, check states,
 // the right click's fields, deleting and moving items, and what the page hears of each.
-#include <gtest/gtest.h>
 #include <lxutil/CQ_Util.h>
+#include "TemplateScriptTest.h"
+
 #include <lxwizard/CQ_PageBase.h>
 #include <lxwizard/CQ_TreeHandler.h>
 #include <mfc/afx.h>
@@ -104,21 +105,9 @@ std::u16string Xml(const char16_t* text) {
     return std::u16string(text);
 }
 
-class FieldTreeTest : public testing::Test {
+class FieldTreeTest : public TemplateScriptTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        std::string error;
-        s_module = lxmfc::ResourceModule::Parse(kScript, "test", &error).release();
-        ASSERT_NE(s_module, nullptr) << error;
-        ASSERT_TRUE(lxmfc::EnsureWindowApplication(&error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete s_module;
-        s_module = nullptr;
-    }
-    void SetUp() override { AfxSetResourceHandle(s_module); }
-    void TearDown() override { AfxSetResourceHandle(nullptr); }
+    static void SetUpTestSuite() { SetUpTemplates(kScript); }
 
     // Runs `user` in the page with the tree built from `xml`, then closes it.
     void Run(TreePage& page, const char16_t* xml, const std::function<void()>& user) {
@@ -130,11 +119,7 @@ protected:
         });
         page.DoModal();
     }
-
-    static lxmfc::ResourceModule* s_module;
 };
-
-lxmfc::ResourceModule* FieldTreeTest::s_module = nullptr;
 
 const char16_t kTreeXml[] =
     u"<Tree><Node Name=\"Concept level\" NodeType=\"0\" Check=\"1\">"

@@ -247,6 +247,8 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     if (FAILED(hr)) {
         return n_Fail(host_text::co_HResult(hr));
     }
+    // What went wrong in a run the wizard made (told on screen too), as lxexport export tells it.
+    const std::string runProblems = host_text::co_TakeErrorDescription();
 
     BSTR text = nullptr;
     session.xoExport->GetObject(&text);
@@ -290,6 +292,10 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     }
     if (bExported) {
         host_session::v_PrintRunFiles(output, log, written(log));
+    }
+    if (!runProblems.empty()) {
+        std::fflush(stdout);  // after the files it concerns, also when both go to one file
+        nStatus = n_Fail(runProblems);
     }
     return nStatus;
 }

@@ -12,9 +12,9 @@
 #include <lxproduct/store/CQ_TermbaseImporter.h>
 #include <lxwizard/CQ_PageHandler.h>
 #include <mfc/application.h>
-#include <mfc/filedialog_script.h>
-#include <mfc/messagebox_script.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/filedialog_script.h>
+#include <mfc/testing/messagebox_script.h>
+#include <mfc/testing/user_script.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/CQ_Order.h>

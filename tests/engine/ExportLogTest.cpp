@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include "EngineStrings.h"
 #include "EngineTestSupport.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include "EngineTestSupport.h"
 #include "SpyTermbase.h"

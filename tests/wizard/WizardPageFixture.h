@@ -10,10 +10,10 @@
 #include <lxexport/ILxExport.h>
 #include <lxwizard/CQ_PageHandler.h>
 #include <mfc/application.h>
-#include <mfc/messagebox_script.h>
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/messagebox_script.h>
+#include <mfc/testing/user_script.h>
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/WizardPages.h>

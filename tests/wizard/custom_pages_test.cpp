@@ -4,7 +4,7 @@
 #include "WizardPageFixture.h"
 
 #include <mfc/combobox.h>
-#include <mfc/filedialog_script.h>
+#include <mfc/testing/filedialog_script.h>
 
 #include <filesystem>
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "WizardPageFixture.h"
 
 #include <mfc/combobox.h>
-#include <mfc/filedialog_script.h>
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/filedialog_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <mfc/application.h>
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/user_script.h>
 
 #include <chrono>
 #include <cstdlib>

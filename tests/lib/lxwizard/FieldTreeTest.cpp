@@ -6,7 +6,7 @@
 #include <lxwizard/CQ_PageBase.h>
 #include <lxwizard/CQ_TreeHandler.h>
 #include <mfc/afx.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/user_script.h>
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include <mfc/filedialog_script.h>
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/filedialog_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <mfc/messagebox.h>
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
 // Messages posted from worker threads reach the dialog on its own thread, in order, also
 // while the dialog's thread holds a worker behind a question on screen.
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <mfc/messagebox.h>
-#include <mfc/messagebox_script.h>
 #include <mfc/resource_module.h>
 #include <mfc/resources.h>
+#include <mfc/testing/messagebox_script.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <mfc/afx.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/user_script.h>
 
 #include <functional>
 #include <memory>

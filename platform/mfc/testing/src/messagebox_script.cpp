@@ -1,4 +1,4 @@
-#include <mfc/messagebox_script.h>
+#include <mfc/testing/messagebox_script.h>
 
 namespace lxmfc {
 

@@ -1,4 +1,4 @@
-#include <mfc/filedialog_script.h>
+#include <mfc/testing/filedialog_script.h>
 
 namespace lxmfc {
 

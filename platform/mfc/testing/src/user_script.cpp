@@ -1,5 +1,5 @@
 #include <mfc/application.h>
-#include <mfc/user_script.h>
+#include <mfc/testing/user_script.h>
 
 #include <QAbstractButton>
 #include <QApplication>

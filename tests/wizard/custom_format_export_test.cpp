@@ -35,8 +35,10 @@ const char16_t* const s_cuzCustomTree =
 
 class WizardMadeDefinition : public ::testing::Test {
 protected:
-    void SetUp() override {
-        termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_Entries()));
+    void SetUp() override { v_MakeTermbase(co_Entries()); }
+
+    void v_MakeTermbase(const std::vector<Entry>& entries) {
+        termbase = xo_MakeTermbase(folder, co_TermbaseSource(entries));
         ASSERT_EQ(kernel.CreateInstance(lxcom::uuidof<LXC::LxCommon>()), S_OK);
         kernel->SetTermbase(termbase->GetTermbaseInfo(bstr_TermbaseName(termbase)));
     }
@@ -55,6 +57,27 @@ protected:
         data.v_SetTextXSLT(&coStylesheet);
         EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
         return co_ReadUtf16File(folder / exportName);
+    }
+
+    // The advanced options page's Next on the custom general page's stylesheet: synonyms in
+    // brackets, a cross-reference after "<i>see</i> " in the form of the option.
+    CQ_UString co_TypesetStylesheet(LONG nCrossOption) {
+        MSXML2::IXMLDOMDocument2Ptr xoStylesheet =
+            CQ_StylesheetTemplates::sxo_LoadStylesheet(co_CustomStylesheet(s_cuzCustomTree));
+        data.v_SetEncloseSynonyms(TRUE);
+        data.v_SetReExportOption(1);
+        data.v_SetEncloseCrossRef(TRUE);
+        data.v_SetCrossOption(nCrossOption);
+        const CQ_UString coSee(u"<i>see</i> ");
+        data.v_SetBeforeEncloseCrossRef(&coSee);
+        const CQ_UString coSource(u"Source");
+        data.v_SetSortLang(TRUE, &coSource, nullptr);
+        CQ_StylesheetTemplates::sv_PatchSynonymTemplates(xoStylesheet->GetdocumentElement(),
+                                                         CQ_UString(u"("), CQ_UString(u")"));
+        CQ_StylesheetTemplates::sv_PatchCrossReferenceTemplate(xoStylesheet->GetdocumentElement(),
+                                                               data);
+        const _bstr_t bstrPatched = xoStylesheet->GetdocumentElement()->Getxml();
+        return CQ_UString(static_cast<const char16_t*>(bstrPatched), bstrPatched.length());
     }
 
     TempFolder folder;
@@ -76,27 +99,24 @@ TEST_F(WizardMadeDefinition, ACustomFormatWritesTypedTextsAsTypedAndTheEntriesTe
 }
 
 TEST_F(WizardMadeDefinition, SynonymsAndCrossReferencesOfAnIndexSortedRunUseTheFilledTemplates) {
-    MSXML2::IXMLDOMDocument2Ptr xoStylesheet =
-        CQ_StylesheetTemplates::sxo_LoadStylesheet(co_CustomStylesheet(s_cuzCustomTree));
-    data.v_SetEncloseSynonyms(TRUE);
-    data.v_SetReExportOption(1);
-    data.v_SetEncloseCrossRef(TRUE);
-    data.v_SetCrossOption(0);
-    const CQ_UString coSee(u"<i>see</i> ");
-    data.v_SetBeforeEncloseCrossRef(&coSee);
-    const CQ_UString coSource(u"Source");
-    data.v_SetSortLang(TRUE, &coSource, nullptr);
-    // The advanced options page's Next.
-    CQ_StylesheetTemplates::sv_PatchSynonymTemplates(xoStylesheet->GetdocumentElement(),
-                                                     CQ_UString(u"("), CQ_UString(u")"));
-    CQ_StylesheetTemplates::sv_PatchCrossReferenceTemplate(xoStylesheet->GetdocumentElement(),
-                                                           data);
-    const _bstr_t bstrPatched = xoStylesheet->GetdocumentElement()->Getxml();
-    const CQ_UString coPatched(static_cast<const char16_t*>(bstrPatched), bstrPatched.length());
-
-    EXPECT_EQ(co_RunCustom(coPatched, "dictionary.html"),
+    EXPECT_EQ(co_RunCustom(co_TypesetStylesheet(0), "dictionary.html"),
               "<p>apple; <b>Definition</b> '\"<&: a fruit with 'pips' &amp; \"seeds\" &lt;3</p>"
               "\r\n<p>banana; (plantain); </p>\r\n<p>plantain; <i>see</i> banana; </p>\r\n");
+}
+
+TEST_F(WizardMadeDefinition, ACrossReferencedTermIsWrittenAsTextAsInItsOwnEntry) {
+    v_MakeTermbase({Entry{1, {{"English", {"R&D", "x<y"}}}}});
+    struct Case {
+        LONG nCrossOption;
+        const char* pszReference;
+    };
+    for (const Case& c :
+         {Case{0, "<i>see</i> R&amp;D"}, Case{1, "<i>see</i> <xref Tlink=\"\">R&amp;D</xref>"}}) {
+        EXPECT_EQ(co_RunCustom(co_TypesetStylesheet(c.nCrossOption), "dictionary.html"),
+                  std::string("<p>R&amp;D; (x&lt;y); </p>\r\n<p>x&lt;y; ") + c.pszReference +
+                      "; </p>\r\n")
+            << c.nCrossOption;
+    }
 }
 
 TEST_F(WizardMadeDefinition, AFieldSelectionKeepsExactlyTheCheckedFields) {

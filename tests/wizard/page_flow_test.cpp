@@ -94,6 +94,7 @@ protected:
 
 struct Choices {
     bool bTickProcess = false;
+    bool bClearProcess = false;
     int nType = 0;  // 0: the type the page chose
     bool bSortByIndex = false;
     const char16_t* pcuzOutput = u"terms.xml";
@@ -123,6 +124,9 @@ protected:
                 case ec_PageWelcome:
                     if (c.bTickProcess) {
                         SetCheck(pPage, IDC_INTRO_PROCESS, BST_CHECKED);
+                    }
+                    if (c.bClearProcess) {
+                        SetCheck(pPage, IDC_INTRO_PROCESS, BST_UNCHECKED);
                     }
                     break;
                 case ec_PageDefinitionName:
@@ -166,27 +170,41 @@ TEST_P(PageFlowByOptionTest, NextWalksTheEnabledPagesAndFinishEndsWithOk) {
     wizard->v_GetDefinition(definition, name, description);
     EXPECT_NE(std::u16string_view(definition.qcuz_Get()).find(c.choices.pcuzOutput),
               std::u16string_view::npos);
+    // An export file is written exactly when the process page was on the way.
+    const bool bRan = std::find(shown.begin(), shown.end(), ec_PageProcess) != shown.end();
+    EXPECT_EQ(std::filesystem::exists(lxcom::to_utf8(InFolder(c.choices.pcuzOutput))), bRan);
 }
 
 const FlowCase kFlows[] = {
     {"PerformComplete", ec_PerformProcess, {}, {0, 1, 2, 3, 8, 9}},
-    {"PerformCompleteChosen", ec_PerformProcess, {false, 288}, {0, 1, 2, 3, 8, 9}},
-    {"PerformPartial", ec_PerformProcess, {false, 289}, {0, 1, 2, 3, 4, 8, 9}},
-    {"PerformCustomByEntryNumber", ec_PerformProcess, {false, 290}, {0, 1, 2, 3, 4, 5, 6, 8, 9}},
-    {"PerformCustomByIndex", ec_PerformProcess, {false, 290, true}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {"PerformCompleteChosen", ec_PerformProcess, {false, false, 288}, {0, 1, 2, 3, 8, 9}},
+    {"PerformPartial", ec_PerformProcess, {false, false, 289}, {0, 1, 2, 3, 4, 8, 9}},
+    {"PerformCustomByEntryNumber",
+     ec_PerformProcess,
+     {false, false, 290},
+     {0, 1, 2, 3, 4, 5, 6, 8, 9}},
+    {"PerformCustomByIndex",
+     ec_PerformProcess,
+     {false, false, 290, true},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     {"PerformRtfIsCustom",
      ec_PerformProcess,
-     {false, 0, false, u"terms.rtf"},
+     {false, false, 0, false, u"terms.rtf"},
      {0, 1, 2, 3, 4, 5, 6, 8, 9}},
+    {"PerformRunCleared", ec_PerformProcess, {false, true}, {0, 1, 2, 3, 9}},
+    {"PerformCustomRunCleared", ec_PerformProcess, {false, true, 290}, {0, 1, 2, 3, 4, 5, 6, 9}},
     {"NoProcessComplete", ec_NoPerformProcess, {}, {0, 1, 2, 3, 9}},
-    {"NoProcessCustomByEntryNumber", ec_NoPerformProcess, {false, 291}, {0, 1, 2, 3, 4, 5, 6, 9}},
+    {"NoProcessCustomByEntryNumber",
+     ec_NoPerformProcess,
+     {false, false, 291},
+     {0, 1, 2, 3, 4, 5, 6, 9}},
     {"NoProcessCustomByIndex",
      ec_NoPerformProcess,
-     {false, 290, true},
+     {false, false, 290, true},
      {0, 1, 2, 3, 4, 5, 6, 7, 9}},
     {"NoProcessButRunTicked", ec_NoPerformProcess, {true}, {0, 1, 2, 3, 8, 9}},
     {"OnlyProcess", ec_OnlyPerformProcess, {}, {2, 8, 9}},
-    {"OnlyProcessByIndex", ec_OnlyPerformProcess, {false, 290, true}, {2, 8, 9}},
+    {"OnlyProcessByIndex", ec_OnlyPerformProcess, {false, false, 290, true}, {2, 8, 9}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, PageFlowByOptionTest, testing::ValuesIn(kFlows),
@@ -205,6 +223,45 @@ TEST_F(PageFlowTest, OnlyProcessStartsOnTheSettingsPageWithBackDisabled) {
                   }),
               IDCANCEL);
     EXPECT_TRUE(wizard->b_GetSaveDefinition());
+}
+
+TEST_F(PageFlowTest, TheRunBoxStartsAsTheProcessPageAndClearedNoWayBackRunsTheExport) {
+    for (const LONG nProcessing : {ec_PerformProcess, ec_NoPerformProcess}) {
+        auto wizard = NewWizard(nProcessing);
+        m_ended = false;
+        std::vector<int> shown;
+        EXPECT_EQ(Run(*wizard,
+                      [&] {
+                          CWnd* pWelcome = wizard->p_GetPage(ec_PageWelcome);
+                          EXPECT_EQ(pWelcome->IsDlgButtonChecked(IDC_INTRO_PROCESS) == BST_CHECKED,
+                                    wizard->b_IsPageEnabled(ec_PageProcess))
+                              << nProcessing;
+                          SetCheck(pWelcome, IDC_INTRO_PROCESS, BST_UNCHECKED);
+                          // To the finish page, back to the type page and on again.
+                          while (wizard->i_GetCurrentPage() != ec_PageFinish && shown.size() < 9) {
+                              const int nPage = wizard->i_GetCurrentPage();
+                              shown.push_back(nPage);
+                              CWnd* pPage = wizard->p_GetPage(nPage);
+                              if (nPage == ec_PageDefinitionName) {
+                                  Retype(pPage, IDC_NAME_EDIT, u"Sample definition");
+                              } else if (nPage == ec_PageExportSettings) {
+                                  Retype(pPage, IDC_OUTPUT_FILE, InFolder(u"terms.xml").c_str());
+                                  Retype(pPage, IDC_OUTPUT_LOG_FILE,
+                                         InFolder(u"terms.log").c_str());
+                              }
+                              Next(*wizard);
+                          }
+                          Click(wizard.get(), CQ_BaseWizard::snc_BackButton);
+                          EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageExportType);
+                          Next(*wizard);
+                          EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
+                          Next(*wizard);
+                      }),
+                  IDOK);
+        EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3})) << nProcessing;
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "terms.xml")) << nProcessing;
+        EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "terms.log")) << nProcessing;
+    }
 }
 
 TEST_F(PageFlowTest, WelcomeCheckBoxesKeepOneTickedAndSteerSavingAndProcessing) {

@@ -21,12 +21,20 @@ void v_EmptyTemplate(MSXML2::IXMLDOMNodePtr xoTemplate) {
     }
 }
 
-// Appends <xsl:value-of select="expression"/> as the template's last child.
-void v_AddValue(MSXML2::IXMLDOMNodePtr xoTemplate, const CQ_String& coExpression) {
+enum class et_Output { ec_AsText, ec_AsTyped };
+
+// Appends <xsl:value-of select="expression"/> as the template's last child. A value written
+// as typed (the user's enclosing texts, the xref tags) keeps its markup; any other value, a
+// term above all, is written as text, escaped where the output is markup.
+void v_AddValue(MSXML2::IXMLDOMNodePtr xoTemplate, const CQ_String& coExpression,
+                et_Output eOutput = et_Output::ec_AsText) {
     MSXML2::IXMLDOMElementPtr xoValue = xoTemplate->GetownerDocument()->createNode(
         _variant_t(static_cast<LONG>(MSXML2::NODE_ELEMENT)), _bstr_t(u"xsl:value-of"),
         _bstr_t(s_cuzXsltNamespace));
     xoValue->setAttribute(_bstr_t(u"select"), _variant_t(coExpression.qcuz_Get()));
+    if (eOutput == et_Output::ec_AsTyped) {
+        xoValue->setAttribute(_bstr_t(u"disable-output-escaping"), _variant_t(u"yes"));
+    }
     xoTemplate->appendChild(xoValue);
 }
 
@@ -95,34 +103,38 @@ void CQ_StylesheetTemplates::sv_PatchCrossReferenceTemplate(MSXML2::IXMLDOMNodeP
 
     MSXML2::IXMLDOMNodePtr xoTemplate = xo_Template(xoStylesheet, u"EncloseCrossReference");
     v_EmptyTemplate(xoTemplate);
-    auto vAdd = [&](const char16_t* pcuzExpression) {
+    auto vText = [&](const char16_t* pcuzExpression) {
         v_AddValue(xoTemplate, CQ_UString(pcuzExpression));
     };
+    auto vTyped = [&](const CQ_String& coExpression) {
+        v_AddValue(xoTemplate, coExpression, et_Output::ec_AsTyped);
+    };
     if (!coData.b_GetEncloseCrossRef()) {
-        vAdd(u"text()");
+        vText(u"text()");
         return;
     }
-    v_AddValue(xoTemplate, coBefore);
+    vTyped(coBefore);
     switch (coData.i_GetCrossOption()) {
         case 0:
-            vAdd(u"text()");
+            vText(u"text()");
             break;
         case 1:
-            vAdd(u"string('<xref Tlink=\"')");
-            vAdd(u"@Tlink");
-            vAdd(u"string('\">')");
-            vAdd(u"text()");
-            vAdd(u"string('</xref>')");
+            // The tag is markup; the link target within it is text, as the term is.
+            vTyped(CQ_UString(u"string('<xref Tlink=\"')"));
+            vText(u"@Tlink");
+            vTyped(CQ_UString(u"string('\">')"));
+            vText(u"text()");
+            vTyped(CQ_UString(u"string('</xref>')"));
             break;
         case 2:
             if (coData.b_GetAddXrefIndex()) {
-                vAdd(u"substring-before(@Tlink, ':')");
-                v_AddValue(xoTemplate, coAfterIndex);
+                vText(u"substring-before(@Tlink, ':')");
+                vTyped(coAfterIndex);
             }
-            vAdd(u"substring-after(@Tlink, ':')");
+            vText(u"substring-after(@Tlink, ':')");
             break;
         default:
             break;
     }
-    v_AddValue(xoTemplate, coAfter);
+    vTyped(coAfter);
 }

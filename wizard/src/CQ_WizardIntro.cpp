@@ -1,5 +1,6 @@
 #include <wizard/CQ_WizardIntro.h>
 
+#include <lxexport/ILxExport.h>
 #include <mfc/ddx.h>
 #include <mfc/resources.h>
 #include <resources/resource.h>
@@ -26,7 +27,10 @@ BOOL CQ_WizardIntro::OnInitDialog() {
     CQ_Page::OnInitDialog();
     SetFont(CFont::FromHandle(sh_GetSystemFont()));
     m_pTitleFont = pco_CreateFont(24, sh_GetSystemFont());
-    CheckDlgButton(IDC_INTRO_PROCESS, BST_UNCHECKED);
+    // The box shows whether the export runs: ticked where the processing option has the
+    // process page on, so an export never runs that the page did not say it would.
+    CheckDlgButton(IDC_INTRO_PROCESS,
+                   m_pWizard->n_GetProcessing() == ec_PerformProcess ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_INTRO_SAVE_DEFINITION, BST_CHECKED);
     return TRUE;
 }

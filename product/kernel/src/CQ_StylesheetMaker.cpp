@@ -409,16 +409,18 @@ private:
     }
 
     // The five templates that the export wizard fills with the typesetting texts, and the ones
-    // that write what they give unescaped, as the user typed it.
+    // that write them. The synonym texts are the user's alone and are written unescaped, as
+    // typed; a cross-reference mixes typed texts with the term, so its template's values are
+    // written as they are, each escaped or not as the wizard marked it.
     void v_WriteNamedTemplates() {
         for (const char16_t* pcuzName : {u"BeginSynonym", u"EndSynonym", u"BeginNumbers",
                                          u"EndNumbers", u"EncloseCrossReference"}) {
             p_NamedTemplate(pcuzName);
         }
+        p_CallTemplate(p_NamedTemplate(u"WriteCrossReference"), u"EncloseCrossReference");
         for (const auto& [pcuzWriter, pcuzTemplate] :
              {std::pair{u"WriteSynonymStart", u"BeginSynonym"},
-              std::pair{u"WriteSynonymEnd", u"EndSynonym"},
-              std::pair{u"WriteCrossReference", u"EncloseCrossReference"}}) {
+              std::pair{u"WriteSynonymEnd", u"EndSynonym"}}) {
             xmlNode* pWriter = p_NamedTemplate(pcuzWriter);
             xmlNode* pVariable = p_Xsl(pWriter, "variable");
             v_Attribute(pVariable, "name", u"text");

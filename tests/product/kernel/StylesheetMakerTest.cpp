@@ -38,7 +38,9 @@ MSXML2::IXMLDOMDocument2Ptr xo_Load(std::u16string_view text) {
 
 // Gives a named template of the stylesheet the value of an XPath expression, as the export
 // wizard fills them.
-void v_Fill(MSXML2::IXMLDOMDocument2Ptr stylesheet, const char16_t* name, const char16_t* select) {
+// Appends a value to the named template; `asTyped` writes it unescaped.
+void v_Fill(MSXML2::IXMLDOMDocument2Ptr stylesheet, const char16_t* name, const char16_t* select,
+            bool asTyped = false) {
     std::u16string query = u"xsl:template[@name='";
     query += name;
     query += u"']";
@@ -48,6 +50,9 @@ void v_Fill(MSXML2::IXMLDOMDocument2Ptr stylesheet, const char16_t* name, const 
     MSXML2::IXMLDOMElementPtr value = stylesheet->createNode(
         _variant_t(1), _bstr_t(u"xsl:value-of"), _bstr_t(u"http://www.w3.org/1999/XSL/Transform"));
     value->setAttribute(_bstr_t(u"select"), _variant_t(select));
+    if (asTyped) {
+        value->setAttribute(_bstr_t(u"disable-output-escaping"), _variant_t(u"yes"));
+    }
     target->appendChild(value);
 }
 
@@ -121,7 +126,8 @@ TEST(CustomFormat, TheNamedTemplatesEncloseSynonymsNumbersAndCrossReferences) {
         u"<conceptGrp><descripGrp><descrip type=\"Definition\">&lt;sup&gt;2&lt;/sup&gt; a &amp; "
         u"b</descrip></descripGrp><languageGrp><language type=\"English\"/><termGrp><term>chips"
         u"</term></termGrp><termGrp><term>&lt;sup&gt;2&lt;/sup&gt; fries</term></termGrp>"
-        u"<termGrp><ex-xref Tlink=\"\">crisps</ex-xref></termGrp></languageGrp></conceptGrp>";
+        u"<termGrp><ex-xref Tlink=\"\">R&amp;D "
+        u"x&lt;y</ex-xref></termGrp></languageGrp></conceptGrp>";
     EXPECT_EQ(co_Transform(stylesheet, numbered),
               "&lt;sup&gt;2&lt;/sup&gt; a &amp; b|chips|&lt;sup&gt;2&lt;/sup&gt; fries||");
 
@@ -129,11 +135,11 @@ TEST(CustomFormat, TheNamedTemplatesEncloseSynonymsNumbersAndCrossReferences) {
     v_Fill(stylesheet, u"EndSynonym", u"string(')')");
     v_Fill(stylesheet, u"BeginNumbers", u"string('<sup>')");
     v_Fill(stylesheet, u"EndNumbers", u"string('</sup>')");
-    v_Fill(stylesheet, u"EncloseCrossReference", u"string('<i>see</i> ')");
+    v_Fill(stylesheet, u"EncloseCrossReference", u"string('<i>see</i> ')", true);
     v_Fill(stylesheet, u"EncloseCrossReference", u"text()");
-    // The reading number's enclosing texts become markup, the field's own text stays text.
+    // The enclosing texts become markup; the field's own text and the referred term stay text.
     EXPECT_EQ(co_Transform(stylesheet, numbered),
-              "<sup>2</sup> a &amp; b|chips|(<sup>2</sup> fries)|<i>see</i> crisps|");
+              "<sup>2</sup> a &amp; b|chips|(<sup>2</sup> fries)|<i>see</i> R&amp;D x&lt;y|");
     // A text that only looks like a number's start is left as text.
     EXPECT_EQ(co_Transform(stylesheet,
                            u"<conceptGrp><descripGrp><descrip type=\"Definition\">&lt;sup&gt;x"

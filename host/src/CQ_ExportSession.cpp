@@ -27,7 +27,7 @@ bool b_OpenTermbase(const std::string& path, ILxTermbasePtr& xoTermbase, _bstr_t
         xoFile->Open(host_text::bstr_FromUtf8(path));
         bstrName = xoFile->GetName();
     } catch (const _com_error& e) {
-        error = path + ": not a termbase: " + host_text::co_ComError(e);
+        error = path + ": cannot be opened as a termbase: " + host_text::co_ComError(e);
         return false;
     }
     xoTermbase = xoFile;

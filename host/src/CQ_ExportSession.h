@@ -51,7 +51,8 @@ bool b_TakeSessionOption(const std::string& name, const std::string& value,
 bool b_OpenSession(SessionOptions& options, Session& session, std::string& error);
 
 // Opens the termbase file through the product's termbase object. False with `error` set
-// ("PATH: not a termbase: ...") when it cannot be opened.
+// ("PATH: cannot be opened as a termbase: " and the termbase object's reason) when it cannot
+// be opened.
 bool b_OpenTermbase(const std::string& path, ILxTermbasePtr& xoTermbase, _bstr_t& bstrName,
                     std::string& error);
 

@@ -186,7 +186,7 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         {"export --termbase sample.lxtb --definition broken.xml", 1,
          "lxexport export: broken.xml:3: "},
         {"export --termbase broken.xml --definition " + Example("complete-export.xml"), 1,
-         "lxexport export: broken.xml: not a termbase: "},
+         "lxexport export: broken.xml: cannot be opened as a termbase: "},
         {"export --termbase sample.lxtb --definition " + Example("custom-export.xml") +
              " --output c.html --source English",
          1,

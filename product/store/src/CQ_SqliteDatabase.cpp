@@ -9,7 +9,10 @@ namespace lxproduct {
 namespace {
 
 [[noreturn]] void v_Fail(sqlite3* db, const std::string& what) {
-    throw CQ_StoreError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+    if (db == nullptr) {
+        throw CQ_StoreError(what + ": out of memory", SQLITE_NOMEM);
+    }
+    throw CQ_StoreError(what + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
 }  // namespace
@@ -112,8 +115,9 @@ CQ_SqliteDatabase::CQ_SqliteDatabase(const std::string& path, et_Mode mode) : m_
     if (rc != SQLITE_OK) {
         std::string message = "cannot open termbase file '" + path +
                               "': " + (m_pDb != nullptr ? sqlite3_errmsg(m_pDb) : "out of memory");
+        const int code = m_pDb != nullptr ? sqlite3_extended_errcode(m_pDb) : SQLITE_NOMEM;
         sqlite3_close(m_pDb);
-        throw CQ_StoreError(message);
+        throw CQ_StoreError(message, code);
     }
     sqlite3_extended_result_codes(m_pDb, 1);
     sqlite3_busy_timeout(m_pDb, 5000);
@@ -128,7 +132,8 @@ void CQ_SqliteDatabase::v_Execute(const char* sql) {
     if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error != nullptr ? error : "unknown error";
         sqlite3_free(error);
-        throw CQ_StoreError("termbase statement failed: " + message);
+        throw CQ_StoreError("termbase statement failed: " + message,
+                            sqlite3_extended_errcode(m_pDb));
     }
 }
 

@@ -6,11 +6,24 @@
 #include <lxproduct/store/CQ_TermbaseSchema.h>
 #include <lxproduct/store/CQ_TextConversion.h>
 
+#include "CQ_SortKeyTable.h"
+
+#include <sqlite3.h>
+
 #include <filesystem>
 
 namespace lxproduct {
 
 namespace {
+
+constexpr const char* g_pszIndexHitsQuery =
+    "SELECT concept_id, term FROM index_terms"
+    " WHERE index_id = ?1 AND (sort_key, term, concept_id) > (?2, ?3, ?4)"
+    " ORDER BY sort_key, term, concept_id LIMIT ?5";
+constexpr const char* g_pszRunIndexHitsQuery =
+    "SELECT concept_id, term FROM temp.run_terms"
+    " WHERE index_id = ?1 AND (sort_key, term, concept_id) > (?2, ?3, ?4)"
+    " ORDER BY sort_key, term, concept_id LIMIT ?5";
 
 std::u16string co_ReadSetting(CQ_SqliteDatabase& db, std::u16string_view key) {
     CQ_SqliteStatement statement(db.p_Handle(), "SELECT value FROM termbase WHERE key = ?1");
@@ -18,40 +31,131 @@ std::u16string co_ReadSetting(CQ_SqliteDatabase& db, std::u16string_view key) {
     return statement.b_Step() ? statement.co_Text(0) : std::u16string();
 }
 
-}  // namespace
-
-CQ_TermbaseStore::CQ_TermbaseStore(const std::string& path) {
+std::string co_AbsoluteTermbasePath(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    m_coPath = error ? path : absolute.lexically_normal().string();
-    if (!std::filesystem::is_regular_file(m_coPath, error)) {
-        throw CQ_StoreError("termbase file '" + m_coPath + "' does not exist");
+    std::string result = error ? path : absolute.lexically_normal().string();
+    if (!std::filesystem::is_regular_file(result, error)) {
+        throw CQ_StoreError("termbase file '" + result + "' does not exist");
     }
-    m_pDb = std::make_unique<CQ_SqliteDatabase>(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadOnly);
+    return result;
+}
+
+// The first read of a file is where SQLite meets its locks and journals: tells the user what an
+// error there means, and what to do about it.
+[[noreturn]] void v_RaiseOpenError(const std::string& path, const CQ_StoreError& error) {
+    const int code = error.n_SqliteCode();
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw CQ_StoreError("'" + path +
+                                    "' is locked by another program that is writing it; try "
+                                    "again when that program has finished",
+                                code);
+        case SQLITE_READONLY:
+            if (code == SQLITE_READONLY_ROLLBACK) {
+                throw CQ_StoreError(
+                    "'" + path + "' holds an unfinished change of a program that stopped while " +
+                        "writing it (its journal '" + path + "-journal' is left); it is read " +
+                        "again once that change is rolled back: run 'lxexport reindex " + path +
+                        "' with write access to the file and its folder",
+                    code);
+            }
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM:
+            throw CQ_StoreError("'" + path + "' cannot be read: " + error.what(), code);
+        default:
+            break;
+    }
+    throw CQ_StoreError(
+        "'" + path + "' is not a termbase file of this product (" + error.what() + ")", code);
+}
+
+void v_CheckFormat(CQ_SqliteDatabase& db) {
+    if (co_ReadSetting(db, u"format") != co_ToUtf16(g_pszTermbaseFormat)) {
+        throw CQ_StoreError("unsupported termbase format");
+    }
+}
+
+std::vector<CQ_IndexInfo> co_ReadIndexes(CQ_SqliteDatabase& db) {
+    std::vector<CQ_IndexInfo> indexes;
+    CQ_SqliteStatement query(db.p_Handle(), "SELECT id, name, locale FROM indexes ORDER BY id");
+    while (query.b_Step()) {
+        indexes.push_back({query.n_Int(0), query.co_Text(1), query.co_Text(2)});
+    }
+    return indexes;
+}
+
+}  // namespace
+
+CQ_TermbaseStore::CQ_TermbaseStore(const std::string& path)
+    : m_coPath(co_AbsoluteTermbasePath(path)) {
     try {
-        if (co_ReadSetting(*m_pDb, u"format") != co_ToUtf16(g_pszTermbaseFormat)) {
-            throw CQ_StoreError("unsupported termbase format");
-        }
+        m_pDb =
+            std::make_unique<CQ_SqliteDatabase>(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadOnly);
+        v_CheckFormat(*m_pDb);
         v_ReadLists();
     } catch (const CQ_StoreError& e) {
-        throw CQ_StoreError("'" + m_coPath + "' is not a termbase file of this product (" +
-                            e.what() + ")");
+        v_RaiseOpenError(m_coPath, e);
     }
-    v_RemakeStaleSortKeys();
 
     sqlite3* db = m_pDb->p_Handle();
     m_pEntry = std::make_unique<CQ_SqliteStatement>(db, "SELECT xml FROM entries WHERE id = ?1");
     m_pEntryIds = std::make_unique<CQ_SqliteStatement>(
         db, "SELECT id FROM entries WHERE id > ?1 ORDER BY id LIMIT ?2");
     m_pEntryCount = std::make_unique<CQ_SqliteStatement>(db, "SELECT count(*) FROM entries");
-    m_pIndexHits = std::make_unique<CQ_SqliteStatement>(
-        db,
-        "SELECT concept_id, term FROM index_terms"
-        " WHERE index_id = ?1 AND (sort_key, term, concept_id) > (?2, ?3, ?4)"
-        " ORDER BY sort_key, term, concept_id LIMIT ?5");
+    m_pIndexHits = std::make_unique<CQ_SqliteStatement>(db, g_pszIndexHitsQuery);
     m_pIndexTermCount = std::make_unique<CQ_SqliteStatement>(
         db, "SELECT count(*) FROM index_terms WHERE index_id = ?1");
     m_pMedia = std::make_unique<CQ_SqliteStatement>(db, "SELECT data FROM media WHERE name = ?1");
+}
+
+std::size_t CQ_TermbaseStore::sn_RefreshSortKeys(const std::string& path) {
+    const std::string absolute = co_AbsoluteTermbasePath(path);
+    std::unique_ptr<CQ_SqliteDatabase> opened;
+    std::vector<CQ_IndexInfo> indexes;
+    try {
+        opened =
+            std::make_unique<CQ_SqliteDatabase>(absolute, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+        v_CheckFormat(*opened);
+        indexes = co_ReadIndexes(*opened);
+    } catch (const CQ_StoreError& e) {
+        v_RaiseOpenError(absolute, e);
+    }
+    CQ_SqliteDatabase& db = *opened;
+    std::size_t nRemade = 0;
+    db.v_Execute("BEGIN IMMEDIATE");
+    try {
+        v_CreateRunSortKeyTable(db);
+        sqlite3* handle = db.p_Handle();
+        CQ_SqliteStatement drop(handle, "DELETE FROM index_terms WHERE index_id = ?1");
+        CQ_SqliteStatement put(handle,
+                               "INSERT INTO index_terms"
+                               " SELECT * FROM temp.run_terms WHERE index_id = ?1");
+        CQ_SqliteStatement mark(handle, "UPDATE indexes SET collation = ?2 WHERE id = ?1");
+        for (const CQ_IndexInfo& index : indexes) {
+            const CQ_IndexCollator collator(index.co_Locale);
+            if (!b_HasStaleSortKeys(db, index, collator)) {
+                continue;
+            }
+            v_MakeRunSortKeys(db, index, collator);
+            drop.v_Bind(1, index.n_Id).v_Run();
+            drop.v_Reset();
+            put.v_Bind(1, index.n_Id).v_Run();
+            put.v_Reset();
+            mark.v_Bind(1, index.n_Id).v_Bind(2, co_ToUtf16(collator.co_Version())).v_Run();
+            mark.v_Reset();
+            ++nRemade;
+        }
+        db.v_Execute("COMMIT");
+    } catch (...) {
+        db.v_Execute("ROLLBACK");
+        throw;
+    }
+    return nRemade;
 }
 
 CQ_TermbaseStore::~CQ_TermbaseStore() {
@@ -84,14 +188,14 @@ void CQ_TermbaseStore::v_EndBatchRead() {
 void CQ_TermbaseStore::v_ReadLists() {
     m_coName = co_ReadSetting(*m_pDb, u"name");
     m_coDefinition = co_ReadSetting(*m_pDb, u"definition");
-    sqlite3* db = m_pDb->p_Handle();
-
-    CQ_SqliteStatement indexes(db, "SELECT id, name, locale FROM indexes ORDER BY id");
-    while (indexes.b_Step()) {
-        CQ_IndexInfo index{indexes.n_Int(0), indexes.co_Text(1), indexes.co_Text(2)};
+    m_coIndexes = co_ReadIndexes(*m_pDb);
+    for (const CQ_IndexInfo& index : m_coIndexes) {
         m_coCollators.push_back(std::make_unique<CQ_IndexCollator>(index.co_Locale));
-        m_coIndexes.push_back(std::move(index));
+        m_aeSortKeys.push_back(b_HasStaleSortKeys(*m_pDb, index, *m_coCollators.back())
+                                   ? et_SortKeys::ec_Stale
+                                   : et_SortKeys::ec_Stored);
     }
+    sqlite3* db = m_pDb->p_Handle();
     CQ_SqliteStatement classes(db, "SELECT id, name FROM entry_classes ORDER BY id");
     while (classes.b_Step()) {
         m_coEntryClasses.push_back({classes.n_Int(0), classes.co_Text(1)});
@@ -99,76 +203,6 @@ void CQ_TermbaseStore::v_ReadLists() {
     CQ_SqliteStatement filters(db, "SELECT id, name, definition FROM filters ORDER BY id");
     while (filters.b_Step()) {
         m_coFilters.push_back({filters.n_Int(0), filters.co_Text(1), filters.co_Text(2)});
-    }
-}
-
-// Sort keys depend on the collation data of the ICU in use. When the termbase was made with
-// other data, its keys no longer order like the keys made now for a start term, so index
-// batches would skip or repeat hits: the keys are remade once, in one transaction.
-void CQ_TermbaseStore::v_RemakeStaleSortKeys() {
-    std::vector<std::size_t> stale;
-    {
-        CQ_SqliteStatement versions(m_pDb->p_Handle(),
-                                    "SELECT collation FROM indexes WHERE id = ?1");
-        for (std::size_t i = 0; i < m_coIndexes.size(); ++i) {
-            versions.v_Bind(1, m_coIndexes[i].n_Id);
-            versions.b_Step();
-            if (co_ToUtf8(versions.co_Text(0)) != m_coCollators[i]->co_Version()) {
-                stale.push_back(i);
-            }
-            versions.v_Reset();
-        }
-    }
-    if (stale.empty()) {
-        return;
-    }
-    std::unique_ptr<CQ_SqliteDatabase> opened;
-    try {
-        opened =
-            std::make_unique<CQ_SqliteDatabase>(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
-    } catch (const CQ_StoreError& e) {
-        throw CQ_StoreError("the index order of '" + m_coPath +
-                            "' was made with another collation version and is remade once, "
-                            "which needs write access: " +
-                            e.what());
-    }
-    CQ_SqliteDatabase& writer = *opened;
-    writer.v_Execute("BEGIN IMMEDIATE");
-    try {
-        writer.v_Execute("CREATE TEMP TABLE remade (sort_key BLOB, term TEXT, concept_id INTEGER)");
-        sqlite3* db = writer.p_Handle();
-        CQ_SqliteStatement read(db, "SELECT term, concept_id FROM index_terms WHERE index_id = ?1");
-        CQ_SqliteStatement keep(db, "INSERT INTO temp.remade VALUES (?1, ?2, ?3)");
-        CQ_SqliteStatement drop(db, "DELETE FROM index_terms WHERE index_id = ?1");
-        CQ_SqliteStatement put(db,
-                               "INSERT OR IGNORE INTO index_terms"
-                               " SELECT ?1, sort_key, term, concept_id FROM temp.remade");
-        CQ_SqliteStatement mark(db, "UPDATE indexes SET collation = ?2 WHERE id = ?1");
-        for (std::size_t i : stale) {
-            const CQ_IndexInfo& index = m_coIndexes[i];
-            writer.v_Execute("DELETE FROM temp.remade");
-            read.v_Bind(1, index.n_Id);
-            while (read.b_Step()) {
-                std::u16string term = read.co_Text(0);
-                std::vector<unsigned char> key = m_coCollators[i]->co_SortKey(term);
-                keep.v_BindBlob(1, key.data(), key.size()).v_Bind(2, term).v_Bind(3, read.n_Int(1));
-                keep.v_Run();
-                keep.v_Reset();
-            }
-            read.v_Reset();
-            drop.v_Bind(1, index.n_Id).v_Run();
-            drop.v_Reset();
-            put.v_Bind(1, index.n_Id).v_Run();
-            put.v_Reset();
-            mark.v_Bind(1, index.n_Id)
-                .v_Bind(2, co_ToUtf16(m_coCollators[i]->co_Version()))
-                .v_Run();
-            mark.v_Reset();
-        }
-        writer.v_Execute("COMMIT");
-    } catch (...) {
-        writer.v_Execute("ROLLBACK");
-        throw;
     }
 }
 
@@ -190,13 +224,32 @@ const CQ_FilterInfo* CQ_TermbaseStore::pco_FindFilter(std::int64_t id) const {
     return nullptr;
 }
 
-const CQ_IndexCollator& CQ_TermbaseStore::rco_Collator(const CQ_IndexInfo& index) const {
+std::size_t CQ_TermbaseStore::n_IndexPosition(const CQ_IndexInfo& index) const {
     for (std::size_t i = 0; i < m_coIndexes.size(); ++i) {
         if (m_coIndexes[i].n_Id == index.n_Id) {
-            return *m_coCollators[i];
+            return i;
         }
     }
     throw CQ_StoreError("the index is not one of this termbase");
+}
+
+CQ_SqliteStatement& CQ_TermbaseStore::r_IndexHitsStatement(std::size_t position) {
+    switch (m_aeSortKeys[position]) {
+        case et_SortKeys::ec_Stored:
+            return *m_pIndexHits;
+        case et_SortKeys::ec_Stale:
+            // Made for the whole index at once: the batches that follow are range scans again.
+            v_MakeRunSortKeys(*m_pDb, m_coIndexes[position], *m_coCollators[position]);
+            m_aeSortKeys[position] = et_SortKeys::ec_RunTime;
+            break;
+        case et_SortKeys::ec_RunTime:
+            break;
+    }
+    if (m_pRunIndexHits == nullptr) {
+        m_pRunIndexHits =
+            std::make_unique<CQ_SqliteStatement>(m_pDb->p_Handle(), g_pszRunIndexHitsQuery);
+    }
+    return *m_pRunIndexHits;
 }
 
 std::optional<std::u16string> CQ_TermbaseStore::co_GetEntry(std::int64_t id) {
@@ -242,12 +295,13 @@ std::vector<CQ_IndexHit> CQ_TermbaseStore::co_GetIndexHits(const CQ_IndexInfo& i
                                                            std::int64_t lastConceptId,
                                                            std::int64_t maxHits) {
     // An empty key sorts before every term's key, so an empty start term begins the index.
+    const std::size_t position = n_IndexPosition(index);
     std::vector<unsigned char> key;
     if (!startTerm.empty()) {
-        key = rco_Collator(index).co_SortKey(startTerm);
+        key = m_coCollators[position]->co_SortKey(startTerm);
     }
     std::lock_guard lock(m_mutex);
-    CQ_StatementUse query(*m_pIndexHits);
+    CQ_StatementUse query(r_IndexHitsStatement(position));
     std::vector<CQ_IndexHit> hits;
     query->v_Bind(1, index.n_Id)
         .v_BindBlob(2, key.data(), key.size())

@@ -2,6 +2,7 @@
 // every (term, concept) exactly once whatever the batch size.
 
 #include <lxproduct/store/CQ_SqliteDatabase.h>
+#include <lxproduct/store/CQ_StoreError.h>
 #include <lxproduct/store/CQ_TermbaseImporter.h>
 #include <lxproduct/store/CQ_TermbaseStore.h>
 #include <lxproduct/store/CQ_TextConversion.h>
@@ -12,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace lxproduct {
@@ -110,20 +116,100 @@ TEST(TermbaseStore, AnIndexBatchIsARangeScanOfThePrimaryKey) {
     EXPECT_THAT(details, ::testing::Not(::testing::HasSubstr("TEMP B-TREE")));
 }
 
-TEST(TermbaseStore, RemakesSortKeysOfAnotherCollationVersion) {
+std::string co_FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// As if made by another ICU: the index's keys order its terms backwards.
+void v_MakeSortKeysStale(const std::string& path) {
+    CQ_SqliteDatabase db(path, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+    db.v_Execute(
+        "UPDATE indexes SET collation = '0.0.0.0';"
+        "UPDATE index_terms SET sort_key = CAST(char(1000 - concept_id) AS BLOB);");
+}
+
+// A writer that dies in the middle of a transaction after SQLite moved changed pages into the
+// file: the journal it leaves is hot, and only a writer can roll it back.
+void v_KillWriterMidChange(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE entries SET xml = xml || ' ';",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+}
+
+std::string co_OpenError(const std::string& path) {
+    try {
+        CQ_TermbaseStore store(path);
+    } catch (const CQ_StoreError& e) {
+        return e.what();
+    }
+    return "opened";
+}
+
+TEST(TermbaseStore, ReadsSortKeysOfAnotherCollationVersionWithoutWritingTheFile) {
     TemporaryFolder folder;
     std::string path = folder / "w.lxtb";
     CQ_TermbaseImporter::sco_Import(
         folder.write("w.xml", co_WordsSource("DE-DE", {"Zebra", "Apfel", "Öl"})), path);
+    v_MakeSortKeysStale(path);
+    const std::string before = co_FileBytes(path);
     {
-        // As if made by another ICU: keys that order the terms backwards.
-        CQ_SqliteDatabase db(path, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
-        db.v_Execute(
-            "UPDATE indexes SET collation = '0.0.0.0';"
-            "UPDATE index_terms SET sort_key = CAST(char(1000 - concept_id) AS BLOB);");
+        CQ_TermbaseStore store(path);
+        EXPECT_EQ(co_AllHits(store, 1), (std::vector<std::string>{"Apfel#2", "Öl#3", "Zebra#1"}));
+        EXPECT_EQ(co_AllHits(store, 2), (std::vector<std::string>{"Apfel#2", "Öl#3", "Zebra#1"}));
     }
+    EXPECT_TRUE(co_FileBytes(path) == before) << "reading changed the termbase";
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+
+    // The refresh writes the keys once; a refreshed termbase has nothing left to remake.
+    EXPECT_EQ(CQ_TermbaseStore::sn_RefreshSortKeys(path), 1u);
+    EXPECT_EQ(CQ_TermbaseStore::sn_RefreshSortKeys(path), 0u);
+    const std::string refreshed = co_FileBytes(path);
     CQ_TermbaseStore store(path);
     EXPECT_EQ(co_AllHits(store, 1), (std::vector<std::string>{"Apfel#2", "Öl#3", "Zebra#1"}));
+    EXPECT_TRUE(co_FileBytes(path) == refreshed);
+}
+
+TEST(TermbaseStore, AChangeLeftByAStoppedWriterIsReportedAndRolledBackByTheRefresh) {
+    TemporaryFolder folder;
+    std::string path = folder / "w.lxtb";
+    std::vector<std::string> terms(300, "word");
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", terms)), path);
+    v_KillWriterMidChange(path);
+    const std::string before = co_FileBytes(path);
+
+    const std::string error = co_OpenError(path);
+    EXPECT_THAT(error, ::testing::HasSubstr("unfinished change of a program that stopped"));
+    EXPECT_THAT(error, ::testing::HasSubstr("lxexport reindex"));
+    EXPECT_THAT(error, ::testing::Not(::testing::HasSubstr("not a termbase")));
+    EXPECT_TRUE(co_FileBytes(path) == before);
+
+    EXPECT_EQ(CQ_TermbaseStore::sn_RefreshSortKeys(path), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    CQ_TermbaseStore store(path);
+    EXPECT_FALSE(store.co_GetEntry(1)->ends_with(u" ")) << "the change was rolled back";
+}
+
+TEST(TermbaseStore, ATermbaseLockedByAWriterIsReportedAsLocked) {
+    TemporaryFolder folder;
+    std::string path = folder / "w.lxtb";
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", {"a"})), path);
+    CQ_SqliteDatabase writer(path, CQ_SqliteDatabase::et_Mode::ec_ReadWrite);
+    writer.v_Execute("BEGIN EXCLUSIVE");
+    const std::string error = co_OpenError(path);
+    EXPECT_THAT(error, ::testing::HasSubstr("is locked by another program"));
+    writer.v_Execute("ROLLBACK");
+
+    const std::string notATermbase = folder.write("plain.lxtb", std::string(4096, 'x'));
+    EXPECT_THAT(co_OpenError(notATermbase), ::testing::HasSubstr("is not a termbase file"));
 }
 
 // The entries of a batch are read in one transaction; it must not outlive the batch, or the

@@ -7,9 +7,15 @@
 // A batch of ids or hits opens one read transaction that its entries are read in: SQLite then
 // takes and checks its lock on the file once per batch instead of once per entry. It ends when
 // as many entries have been read as the batch named, at the next batch, or with the store.
+//
+// The store never writes the file: it opens it read-only, so a read-only file or mount serves
+// as well, and neither a kill nor a lock of the reader can leave the termbase changed. An index
+// whose sort keys another collation version made is read through keys made for this store's
+// life (see CQ_SortKeyTable.h); sn_RefreshSortKeys writes them into the file, on request only.
 
 #include <lxproduct/store/CQ_TermbaseRecords.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,8 +32,8 @@ class CQ_SqliteStatement;
 
 class CQ_TermbaseStore {
 public:
-    // Opens the file for reading. Sort keys made by another collation version are remade first,
-    // which needs write access once. Raises CQ_StoreError.
+    // Opens the file for reading. Raises CQ_StoreError, which tells a termbase locked or left
+    // mid-change by another program apart from a file that is no termbase.
     explicit CQ_TermbaseStore(const std::string& path);
     ~CQ_TermbaseStore();
     CQ_TermbaseStore(const CQ_TermbaseStore&) = delete;
@@ -55,13 +61,20 @@ public:
                                              std::int64_t lastConceptId, std::int64_t maxHits);
     std::int64_t n_GetIndexTermCount(const CQ_IndexInfo& index);
 
+    // Writes sort keys of the ICU in use into every index whose keys another collation version
+    // made, in one transaction; opening the file for writing also rolls back a change that a
+    // stopped writer left. Answers the number of indexes remade. Raises CQ_StoreError.
+    static std::size_t sn_RefreshSortKeys(const std::string& path);
+
     // The bytes of a media file of the termbase, by its file name.
     std::optional<std::vector<unsigned char>> co_GetMedia(std::u16string_view name);
 
 private:
     void v_ReadLists();
-    void v_RemakeStaleSortKeys();
-    const CQ_IndexCollator& rco_Collator(const CQ_IndexInfo& index) const;
+    std::size_t n_IndexPosition(const CQ_IndexInfo& index) const;
+    // With m_mutex held: the statement that reads the index's hits, over run-time sort keys
+    // when the stored ones are stale (made at the first call for that index).
+    CQ_SqliteStatement& r_IndexHitsStatement(std::size_t position);
     // Both with m_mutex held.
     void v_BeginBatchRead(std::size_t nEntries);
     void v_EndBatchRead();
@@ -72,6 +85,8 @@ private:
     std::u16string m_coDefinition;
     std::vector<CQ_IndexInfo> m_coIndexes;
     std::vector<std::unique_ptr<CQ_IndexCollator>> m_coCollators;  // parallel to m_coIndexes
+    enum class et_SortKeys { ec_Stored, ec_Stale, ec_RunTime };
+    std::vector<et_SortKeys> m_aeSortKeys;  // parallel to m_coIndexes; guarded by m_mutex
     std::vector<CQ_EntryClassInfo> m_coEntryClasses;
     std::vector<CQ_FilterInfo> m_coFilters;
 
@@ -80,6 +95,7 @@ private:
     std::unique_ptr<CQ_SqliteStatement> m_pEntryIds;
     std::unique_ptr<CQ_SqliteStatement> m_pEntryCount;
     std::unique_ptr<CQ_SqliteStatement> m_pIndexHits;
+    std::unique_ptr<CQ_SqliteStatement> m_pRunIndexHits;  // over the run-time keys
     std::unique_ptr<CQ_SqliteStatement> m_pIndexTermCount;
     std::unique_ptr<CQ_SqliteStatement> m_pMedia;
     bool m_bInBatchRead = false;

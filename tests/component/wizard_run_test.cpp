@@ -679,6 +679,181 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
     ExpectAsCommitted(output, "wizard-dictionary.html");
 }
 
+// What the custom options page shows of an item, in the order of its controls: the six texts
+// and the two export boxes ("label" / "contents" when ticked).
+std::vector<std::u16string> Shown(CWnd& page, HTREEITEM hItem) {
+    EXPECT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, hItem));
+    std::vector<std::u16string> shown;
+    for (int nID :
+         {IDC_SPECIAL_BEFORE_STRUCTURE, IDC_SPECIAL_AFTER_STRUCTURE, IDC_SPECIAL_BEFORE_NAME,
+          IDC_SPECIAL_AFTER_NAME, IDC_SPECIAL_BEFORE_CONTENTS, IDC_SPECIAL_AFTER_CONTENTS}) {
+        shown.emplace_back();
+        page.GetDlgItemText(nID, shown.back());
+    }
+    shown.push_back(
+        page.IsDlgButtonChecked(IDC_SPECIAL_EXPORT_FIELD_LABEL) == BST_CHECKED ? u"label" : u"");
+    shown.push_back(page.IsDlgButtonChecked(IDC_SPECIAL_EXPORT_FIELD_CONTENTS) == BST_CHECKED
+                        ? u"contents"
+                        : u"");
+    return shown;
+}
+
+// The same of an item of a stored field tree, found by its path of names.
+std::vector<std::u16string> Stored(const CQ_UString& tree, const std::u16string& path) {
+    MSXML2::IXMLDOMDocument2Ptr document = MSXML2::CreateDOMDocument();
+    EXPECT_NE(document->loadXML(_bstr_t(tree.qcuz_Get())), VARIANT_FALSE);
+    MSXML2::IXMLDOMElementPtr item = document->selectSingleNode(_bstr_t(path.c_str()));
+    std::vector<std::u16string> stored;
+    if (!item) {
+        ADD_FAILURE() << lxcom::to_utf8(path);
+        return stored;
+    }
+    auto attribute = [&](const char16_t* name) {
+        const _variant_t value = item->getAttribute(_bstr_t(name));
+        return value.vt == VT_BSTR ? std::u16string(value.bstrVal) : std::u16string();
+    };
+    for (const char16_t* name : {u"BeforeStructure", u"AfterStructure", u"BeforeName", u"AfterName",
+                                 u"BeforeContents", u"AfterContents"}) {
+        stored.push_back(attribute(name));
+    }
+    stored.push_back(attribute(u"FieldName") == u"1" ? u"label" : u"");
+    stored.push_back(attribute(u"FieldContents") == u"1" ? u"contents" : u"");
+    return stored;
+}
+
+TEST_F(WizardDictionaryRunTest, BackAndNextAcrossTheFormatPagesKeepEveryEditAsThePagesShowedIt) {
+    const fs::path output = m_folder / "dictionary.html";
+    using Values = std::vector<std::u16string>;
+    const Values root{u"<p>", u"</p>^p", u"", u"", u"", u"", u"", u"contents"};
+    const Values english{u"", u"", u"", u"", u"", u"", u"", u""};
+    const Values englishTerm{u"", u"", u"", u"", u"<b>", u"</b> ", u"", u"contents"};
+    const Values german{u"", u"", u"<i>", u"</i> ", u"", u"", u"label", u""};
+    const Values germanTerm{u"", u"", u"", u"", u"", u" ", u"", u"contents"};
+    std::vector<int> shown;
+    Values onLastShow[5];
+    bool bNumberChecked = true;
+    EXPECT_EQ(
+        ShowWizard(
+            ec_NoPerformProcess, _bstr_t(u""),
+            [&](CQ_ExportWizard& wizard) {
+                using lxmfc::user::Click;
+                auto go = [&](void (*step)(CQ_ExportWizard&), int nExpected) {
+                    step(wizard);
+                    shown.push_back(wizard.i_GetCurrentPage());
+                    return wizard.i_GetCurrentPage() == nExpected;
+                };
+                auto back = [](CQ_ExportWizard& w) {
+                    lxmfc::user::Click(w, CQ_BaseWizard::snc_BackButton);
+                };
+                auto page = [&](int nPage) -> CWnd& { return *wizard.p_GetPage(nPage); };
+                auto tree = [&]() -> CQ_MyTreeCtrl& {
+                    return static_cast<CQ_Special&>(page(ec_PageCustomOptions)).rco_GetTree();
+                };
+                auto item = [&](const char16_t* parent, const char16_t* name) {
+                    const HTREEITEM hRoot = tree().n_GetRootItem();
+                    const HTREEITEM hParent = parent ? Item(tree(), hRoot, parent) : hRoot;
+                    return name ? Item(tree(), hParent, name) : hParent;
+                };
+                // Pages 0 to 3: sorted by the English index, a custom export.
+                Next(wizard);
+                lxmfc::user::Retype(page(ec_PageDefinitionName), IDC_NAME_EDIT, u"Glossary");
+                Next(wizard);
+                CWnd& settings = page(ec_PageExportSettings);
+                lxmfc::user::Retype(settings, IDC_OUTPUT_FILE, Utf16(output));
+                lxmfc::user::Retype(settings, IDC_OUTPUT_LOG_FILE, Utf16(Log()));
+                Click(settings, IDC_OUTPUT_SORT_BY_INDEX);
+                EXPECT_TRUE(lxmfc::user::Pick(settings, IDC_OUTPUT_INDEX_LIST, 2));  // English
+                Next(wizard);
+                Click(page(ec_PageExportType), IDC_TYPE_CUSTOM);
+                ASSERT_TRUE(go(Next, ec_PageFieldSelection));
+                SelectFields(page(ec_PageFieldSelection));
+
+                // 5: the concept level's structure, the English language and term.
+                ASSERT_TRUE(go(Next, ec_PageCustomOptions));
+                CWnd& options = page(ec_PageCustomOptions);
+                EditItem(options, item(nullptr, nullptr),
+                         {{IDC_SPECIAL_BEFORE_STRUCTURE, u"<p>"},
+                          {IDC_SPECIAL_AFTER_STRUCTURE, u"</p>^p"}},
+                         true);
+                EditItem(options, item(u"English", nullptr), {}, true);
+                EditItem(
+                    options, item(u"English", u"Term"),
+                    {{IDC_SPECIAL_BEFORE_CONTENTS, u"<b>"}, {IDC_SPECIAL_AFTER_CONTENTS, u"</b> "}},
+                    true);
+
+                // 4: the concept number left out.
+                ASSERT_TRUE(go(back, ec_PageFieldSelection));
+                CWnd& fields = page(ec_PageFieldSelection);
+                CQ_MyTreeCtrl& fieldTree = static_cast<CQ_Order&>(fields).rco_GetTree();
+                EXPECT_TRUE(lxmfc::user::ClickTreeCheckBox(
+                    fields, IDC_ORDER_TREE,
+                    Item(fieldTree, fieldTree.n_GetRootItem(), u"Concept number")));
+
+                // 5: the German label's texts; the earlier edits are still shown.
+                ASSERT_TRUE(go(Next, ec_PageCustomOptions));
+                EXPECT_EQ(Shown(options, item(nullptr, nullptr)), root);
+                EXPECT_EQ(Shown(options, item(u"English", u"Term")), englishTerm);
+                EditItem(options, item(u"German", nullptr),
+                         {{IDC_SPECIAL_BEFORE_NAME, u"<i>"}, {IDC_SPECIAL_AFTER_NAME, u"</i> "}},
+                         false);
+
+                // 6, 7 and back to 5: the German term's text.
+                ASSERT_TRUE(go(Next, ec_PageHeaderFooter));
+                ASSERT_TRUE(go(Next, ec_PageAdvancedOptions));
+                SetTypesetting(page(ec_PageAdvancedOptions),
+                               {u"<h2>", u"</h2>^p", u"<sup>", u"</sup> ", u"(", u")", 1,
+                                u"<i>see</i> ", u" "});
+                ASSERT_TRUE(go(back, ec_PageHeaderFooter));
+                ASSERT_TRUE(go(back, ec_PageCustomOptions));
+                EditItem(options, item(u"German", u"Term"), {{IDC_SPECIAL_AFTER_CONTENTS, u" "}},
+                         true);
+                // Every item as the page shows it when the user leaves for good.
+                onLastShow[0] = Shown(options, item(nullptr, nullptr));
+                onLastShow[1] = Shown(options, item(u"English", nullptr));
+                onLastShow[2] = Shown(options, item(u"English", u"Term"));
+                onLastShow[3] = Shown(options, item(u"German", nullptr));
+                onLastShow[4] = Shown(options, item(u"German", u"Term"));
+                bNumberChecked = tree().b_GetCheck(item(u"Concept number", nullptr)) != FALSE;
+                ASSERT_TRUE(go(Next, ec_PageHeaderFooter));
+                ASSERT_TRUE(go(Next, ec_PageAdvancedOptions));
+                ASSERT_TRUE(go(Next, ec_PageFinish));
+                Next(wizard);
+            }),
+        S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{4, 5, 4, 5, 6, 7, 6, 5, 6, 7, 9}));
+    EXPECT_EQ(onLastShow[0], root);
+    EXPECT_EQ(onLastShow[1], english);
+    EXPECT_EQ(onLastShow[2], englishTerm);
+    EXPECT_EQ(onLastShow[3], german);
+    EXPECT_EQ(onLastShow[4], germanTerm);
+    EXPECT_FALSE(bNumberChecked);
+
+    // The saved definition holds the tree as the pages showed it last.
+    CQ_PageHandler handler;
+    auto* pData = new CQ_ExportData();
+    handler.v_SetPageData(pData);
+    handler.v_ReadDataFromObject(CQ_UString(GetObject().c_str()));
+    const CQ_UString tree = pData->co_GetTextObject();
+    const std::u16string level = u"/Tree/Node";
+    EXPECT_EQ(Stored(tree, level), root);
+    EXPECT_EQ(Stored(tree, level + u"/Node[@Name='English']"), english);
+    EXPECT_EQ(Stored(tree, level + u"/Node[@Name='English']/Node"), englishTerm);
+    EXPECT_EQ(Stored(tree, level + u"/Node[@Name='German']"), german);
+    EXPECT_EQ(Stored(tree, level + u"/Node[@Name='German']/Node"), germanTerm);
+    for (const CQ_UString& stored : {tree, pData->co_GetOrderObject()}) {
+        EXPECT_NE(stored.co_GetUtf8().find("Element=\"concept\" Check=\"0\""), std::string::npos)
+            << stored.co_GetUtf8();
+    }
+
+    // And the export made with it writes that format, no forced label or language name.
+    ExportWithTheSavedDefinition(output);
+    const std::string exported = co_ReadUtf16(output);
+    EXPECT_NE(exported.find("<p><b>apple</b> <i>German</i> Apfel </p>"), std::string::npos)
+        << exported;
+    EXPECT_EQ(exported.find("Concept level"), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("EnglishEnglish"), std::string::npos) << exported;
+}
+
 }  // namespace
 
 // The bundled example definitions are made by the wizard on the bundled sample termbase, as a

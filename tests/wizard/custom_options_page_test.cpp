@@ -156,6 +156,39 @@ TEST_F(CustomOptionsPageTest, NextStoresTheTypedTextsAndTheCompletedStylesheet) 
     EXPECT_NE(stylesheet.find("text()"), std::string::npos) << stylesheet;
 }
 
+TEST_F(CustomOptionsPageTest, LeavingAndComingBackChangesNoItem) {
+    // Whichever item is selected when the page is left, coming back shows every item's own
+    // flags, and Next stores the tree as the first Next did.
+    for (const char16_t* selected : {u"Concept level", u"English", u"Term"}) {
+        CQ_UString first;
+        std::vector<UINT> flagsBefore, flagsAfter;
+        auto flags = [&](CQ_ExportWizard& wizard, std::vector<UINT>& into) {
+            CQ_Special& page = Options(wizard);
+            for (const char16_t* name : {u"Concept level", u"English", u"Term"}) {
+                ASSERT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, Item(wizard, name)));
+                into.push_back(page.IsDlgButtonChecked(IDC_SPECIAL_EXPORT_FIELD_LABEL));
+                into.push_back(page.IsDlgButtonChecked(IDC_SPECIAL_EXPORT_FIELD_CONTENTS));
+            }
+        };
+        auto wizard = ToOptions(290, "terms.htm", [&](CQ_ExportWizard& wizard) {
+            flags(wizard, flagsBefore);
+            CQ_Special& page = Options(wizard);
+            ASSERT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, Item(wizard, selected)));
+            Next(wizard);
+            first = Data(wizard).co_GetTextObject();
+            Back(wizard);
+            ASSERT_EQ(wizard.i_GetCurrentPage(), ec_PageCustomOptions);
+            Next(wizard);
+            Back(wizard);
+            flags(wizard, flagsAfter);
+            Next(wizard);
+        });
+        EXPECT_EQ(flagsAfter, flagsBefore) << CQ_UString(selected).co_GetUtf8();
+        EXPECT_EQ(Data(*wizard).co_GetTextObject().co_GetUtf8(), first.co_GetUtf8())
+            << CQ_UString(selected).co_GetUtf8();
+    }
+}
+
 TEST_F(CustomOptionsPageTest, PreviewShowsTheSampleEntryInTheFormatAndIsPictured) {
     const std::filesystem::path folder(LX_PICTURE_FOLDER);
     std::filesystem::create_directories(folder);

@@ -71,14 +71,23 @@ void CQ_Order::v_LoadTree() {
 
     CQ_ExportData* pData = p_GetExportData();
     m_bTreeFromOrderObject = TRUE;
-    const CQ_UString coTextObject = pData->co_GetTextObject();
-    if (!coTextObject.b_IsEmpty()) {
-        m_pTreeHandler->v_RefreshTree(coTextObject);
-        m_pTreeHandler->v_RefreshCheckStateFromTree(m_ctlTree.n_GetRootItem(), 0, 0);
-        m_bTreeFromOrderObject = FALSE;
+    m_coTextObjectShown = pData->co_GetTextObject();
+    if (!m_coTextObjectShown.b_IsEmpty()) {
+        v_LoadTextObject();
     } else {
         m_pTreeHandler->v_RefreshTree(pData->co_GetOrderObject());
     }
+}
+
+void CQ_Order::v_LoadTextObject() {
+    m_pTreeHandler->v_RefreshTree(m_coTextObjectShown);
+    m_pTreeHandler->v_RefreshCheckStateFromTree(m_ctlTree.n_GetRootItem(), 0, 0);
+    m_bTreeFromOrderObject = FALSE;
+}
+
+void CQ_Order::v_StoreTextObject(const CQ_UString& coTree) {
+    p_GetExportData()->v_SetTextObject(&coTree);
+    m_coTextObjectShown = coTree;
 }
 
 void CQ_Order::v_InitTree() {
@@ -104,6 +113,13 @@ void CQ_Order::vv_ShowPage(int nCmdShow) {
     v_SetTextFromResource(IDC_ORDER_EXPLANATION, IDS_ORDER_EXPLANATION);
     m_pWizard->v_VisibleButtons(TRUE, TRUE, TRUE);
     m_pWizard->v_EnableButtons(TRUE, TRUE, TRUE);
+    // The custom options page edits the same tree: what it stored since this page last did
+    // is the tree to go on with, so that this page's Next does not undo it.
+    const CQ_UString coTextObject = p_GetExportData()->co_GetTextObject();
+    if (!coTextObject.b_IsEmpty() && coTextObject != m_coTextObjectShown) {
+        m_coTextObjectShown = coTextObject;
+        v_LoadTextObject();
+    }
     m_ctlTree.SetFocus();
 }
 
@@ -151,8 +167,7 @@ BOOL CQ_Order::vb_OnNext() {
     const CQ_UString coFieldTree = m_pTreeHandler->co_GetDataXML();
     pData->v_SetOrderObject(&coFieldTree);
     m_pTreeHandler->v_RefreshCheckStateFromTree(hRoot, 1, m_bTreeFromOrderObject);
-    const CQ_UString coTextTree = m_pTreeHandler->co_GetDataXML();
-    pData->v_SetTextObject(&coTextTree);
+    v_StoreTextObject(m_pTreeHandler->co_GetDataXML());
     const _bstr_t bstrStylesheet = m_pTreeHandler->rxo_GetKernel()->GetStylesheet(
         _bstr_t(coFieldTree.qcuz_Get()), snc_FieldSelectionStylesheet);
     const CQ_UString coStylesheet(
@@ -171,6 +186,6 @@ BOOL CQ_Order::vb_OnBack() {
     CQ_ExportData* pData = p_GetExportData();
     const CQ_UString coTree = m_pTreeHandler->co_GetDataXML();
     pData->v_SetOrderObject(&coTree);
-    pData->v_SetTextObject(&coTree);
+    v_StoreTextObject(coTree);
     return TRUE;
 }

@@ -108,17 +108,20 @@ void CQ_Special::vv_ShowPage(int nCmdShow) {
     }
     v_ApplyTitleFont();
     v_SetTextFromResource(IDC_SPECIAL_DESCRIPTION, IDS_SPECIAL_DESCRIPTION);
-    for (int nID : {IDC_SPECIAL_BEFORE_NAME, IDC_SPECIAL_AFTER_NAME, IDC_SPECIAL_BEFORE_CONTENTS,
-                    IDC_SPECIAL_AFTER_CONTENTS}) {
-        v_EnableControl(nID, TRUE);
-    }
-    CheckDlgButton(IDC_SPECIAL_EXPORT_FIELD_LABEL, BST_CHECKED);
-    CheckDlgButton(IDC_SPECIAL_EXPORT_FIELD_CONTENTS, BST_CHECKED);
     if (!m_bTreeLoaded) {
+        m_hShownItem = nullptr;
         v_LoadTree();
         m_bTreeLoaded = TRUE;
     }
-    m_ctlTree.v_SelectItem(m_ctlTree.n_GetRootItem());
+    // The controls show the root's own values, also when it was selected already; no value
+    // is forced into them, so none can be saved into an item the user did not edit.
+    const HTREEITEM hRoot = m_ctlTree.n_GetRootItem();
+    m_ctlTree.v_SelectItem(hRoot);
+    if (hRoot) {
+        vv_ItemToScreen(hRoot);
+    } else {
+        v_EnableItemControls(FALSE);
+    }
     m_ctlTree.SetFocus();
     v_EnableControl(IDC_SPECIAL_PREVIEW, b_IsRtfCustomExport() ? FALSE : TRUE);
 }
@@ -173,6 +176,7 @@ void CQ_Special::vv_ItemToScreen(HTREEITEM hItem) {
         CQ_UtilGUI::sv_ConnectValueAndGUI(xoItem, 1, CQ_UString(coControl.pcuzAttribute),
                                           GetDlgItem(coControl.nControl), coControl.nType);
     }
+    m_hShownItem = hItem;
     const BOOL bChecked = m_ctlTree.b_GetCheck(hItem);
     v_EnableItemControls(bChecked);
     if (bChecked) {
@@ -186,6 +190,10 @@ void CQ_Special::vv_ItemToScreen(HTREEITEM hItem) {
 }
 
 void CQ_Special::vv_ScreenToItem(HTREEITEM hItem) {
+    // The controls hold the values of the item shown last; any other item keeps its own.
+    if (hItem != m_hShownItem) {
+        return;
+    }
     MSXML2::IXMLDOMElementPtr xoItem = m_ctlTree.xo_GetItemData(hItem);
     for (const CQ_ItemControl& coControl : s_aoItemControls) {
         CQ_UtilGUI::sv_ConnectValueAndGUI(xoItem, 0, CQ_UString(coControl.pcuzAttribute),

@@ -5,6 +5,7 @@
 // tree, and the field-selection stylesheet the kernel object makes from it; Back stores the
 // tree alone.
 
+#include <basis/CQ_UString.h>
 #include <lxwizard/CQ_MyTreeCtrl.h>
 #include <wizard/CQ_Page.h>
 
@@ -35,9 +36,15 @@ private:
     void v_ApplyTitleFont();
     void v_LoadTree();
     void v_InitTree();
+    // The tree from m_coTextObjectShown, with the check boxes it holds.
+    void v_LoadTextObject();
+    // The tree's XML as the definition's TextObject, and as the one this page shows.
+    void v_StoreTextObject(const CQ_UString& coTree);
 
     CQ_MyTreeCtrl m_ctlTree;
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;
     BOOL m_bTreeFromOrderObject = TRUE;
+    // The definition's TextObject as this page last loaded or stored it.
+    CQ_UString m_coTextObjectShown;
 };

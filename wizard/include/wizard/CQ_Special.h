@@ -64,5 +64,7 @@ private:
     const CFont* m_pTitleFont = nullptr;
     int m_iPageState = 0;
     BOOL m_bTreeLoaded = FALSE;
+    // The item whose values the controls show; null before one is shown and after a reload.
+    HTREEITEM m_hShownItem = nullptr;
     MSXML2::IXMLDOMDocument2Ptr m_xoSampleEntry;
 };

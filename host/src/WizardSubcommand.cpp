@@ -10,6 +10,7 @@
 #include <lxcom/com.h>
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxTermbase.h>
+#include <lxproduct/store/CQ_UniqueFile.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,7 +122,7 @@ std::string co_SaveDefinition(const fs::path& path, const std::string& definitio
     std::string temporaryName = ".";
     temporaryName.append(path.filename().string()).append(".XXXXXX");
     std::string temporary = (folder / temporaryName).string();
-    const int fd = mkstemp(temporary.data());
+    const int fd = lxproduct::n_CreateUniqueFile(temporary);
     if (fd < 0) {
         return folder.string() + ": cannot write there: " + std::strerror(errno);
     }
@@ -141,14 +142,10 @@ std::string co_SaveDefinition(const fs::path& path, const std::string& definitio
         }
         written += static_cast<std::size_t>(n);
     }
-    // A definition that replaces another keeps its permissions; a new one gets the usual ones.
+    // A definition that replaces another keeps its permissions; a new one has the usual ones.
     struct stat existing = {};
     if (::stat(path.c_str(), &existing) == 0) {
         ::fchmod(fd, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
     }
     if (::fsync(fd) != 0) {
         return fail("cannot be written");

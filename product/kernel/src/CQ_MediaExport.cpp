@@ -3,10 +3,9 @@
 #include <lxproduct/kernel/CQ_KernelError.h>
 #include <lxproduct/store/CQ_TermbaseStore.h>
 #include <lxproduct/store/CQ_TextConversion.h>
+#include <lxproduct/store/CQ_UniqueFile.h>
 #include <lxproduct/store/CQ_XmlText.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,13 +48,10 @@ bool sb_HasElementChildren(const xmlNode* node) {
 void v_WriteFile(const std::filesystem::path& folder, const std::string& name,
                  const std::vector<unsigned char>& data) {
     std::string temporary = (folder / ("." + name + ".XXXXXX")).string();
-    int fd = mkstemp(temporary.data());
+    int fd = n_CreateUniqueFile(temporary);
     if (fd < 0) {
         v_FailWrite("cannot write into the media folder '" + folder.string() + "'", errno);
     }
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     std::size_t written = 0;
     while (written < data.size()) {
         ssize_t n = write(fd, data.data() + written, data.size() - written);

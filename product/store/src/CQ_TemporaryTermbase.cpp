@@ -1,6 +1,7 @@
 #include "CQ_TemporaryTermbase.h"
 
 #include <lxproduct/store/CQ_StoreError.h>
+#include <lxproduct/store/CQ_UniqueFile.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +19,7 @@ namespace lxproduct {
 namespace {
 
 constexpr const char* g_pszInfix = ".importing-";
-constexpr std::size_t g_nRandomLength = 6;  // the XXXXXX that mkstemp fills in
+constexpr std::size_t g_nRandomLength = 6;  // the XXXXXX that n_CreateUniqueFile fills in
 
 std::string co_Reason(int error) {
     return std::strerror(error);
@@ -99,12 +100,11 @@ void CQ_TemporaryTermbase::sv_RemoveLeftovers(const std::string& termbasePath,
 
 CQ_TemporaryTermbase::CQ_TemporaryTermbase(const std::string& termbasePath)
     : m_coTarget(termbasePath) {
-    mode_t mask = umask(0);
-    umask(mask);
     // Another import's cleaning may remove a new file before it is locked; then take another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string pattern = termbasePath + g_pszInfix + std::string(g_nRandomLength, 'X');
-        int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        // A termbase gets the permissions of any new file.
+        int fd = n_CreateUniqueFile(pattern);
         if (fd < 0) {
             throw CQ_StoreError("cannot create a file beside '" + termbasePath +
                                 "': " + co_Reason(errno));
@@ -116,8 +116,6 @@ CQ_TemporaryTermbase::CQ_TemporaryTermbase(const std::string& termbasePath)
             throw CQ_StoreError("cannot lock the file '" + pattern + "': " + co_Reason(error));
         }
         if (sb_NameIsFile(pattern, fd)) {
-            // mkstemp makes the file private; a termbase gets the permissions of any new file.
-            fchmod(fd, 0666 & ~mask);
             m_coPath = pattern;
             m_nFd = fd;
             return;

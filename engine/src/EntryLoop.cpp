@@ -3,6 +3,7 @@
 #include <engine/CQ_Kernel.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <definition/CQ_ExportData.h>
@@ -34,15 +35,16 @@ long CQ_Kernel::sn_ReadEntryNumber(const _bstr_t& bstrText) {
         bNegative = *p == u'-';
         ++p;
     }
-    std::int64_t nValue = 0;
+    // Read at the full width of an entry number: a termbase made elsewhere may number its
+    // entries beyond 32 bits, and a number cut short would ask for the same batch again.
+    constexpr long nMax = std::numeric_limits<long>::max();
+    long nValue = 0;
     while (*p >= u'0' && *p <= u'9') {
-        nValue = nValue * 10 + (*p - u'0');
-        if (nValue > INT32_MAX) {
-            nValue = INT32_MAX;  // saturate instead of overflowing
-        }
+        const long nDigit = *p - u'0';
+        nValue = nValue > (nMax - nDigit) / 10 ? nMax : nValue * 10 + nDigit;
         ++p;
     }
-    return static_cast<long>(bNegative ? -nValue : nValue);
+    return bNegative ? -nValue : nValue;
 }
 
 void CQ_Kernel::v_RunBatch() {

@@ -38,6 +38,18 @@ void v_PrepareStylesheet(MSXML2::IXMLDOMDocument2Ptr& xoStylesheet, const CQ_Str
 
 }  // namespace
 
+long CQ_Kernel::sn_LastEntryNumber(MSXML2::IXMLDOMDocument2Ptr& xoIdList) {
+    MSXML2::IXMLDOMNodeListPtr xoCids =
+        xoIdList->GetdocumentElement()->selectNodes(_bstr_t(u"cid"));
+    return sn_ReadEntryNumber(xoCids->Getitem(xoCids->Getlength() - 1)->Gettext());
+}
+
+void CQ_Kernel::v_RaiseBatchDoesNotAdvance(long nAfter) {
+    engine_strings::v_RaiseWithDescription(
+        HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+        engine_strings::co_FormatEntry(IDS_BATCH_DOES_NOT_ADVANCE, nAfter));
+}
+
 BOOL CQ_Kernel::b_IsIndexOrder() {
     BOOL bSortLang = m_pExportData->b_GetSortLang(&m_coSortLang, &m_coSortLocale);
     return bSortLang && !m_coSortLang.b_IsEmpty();
@@ -256,6 +268,7 @@ CQ_UString CQ_Kernel::co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_U
         return CQ_UString();
     }
 
+    const long nAskedAfter = m_nLastConceptId;
     MSXML2::IXMLDOMElementPtr xoRoot = m_xoIdList->GetdocumentElement();
     const _bstr_t bstrConceptQuery(CQ_Variables::sco_Concept().qcuz_Get());
     const _bstr_t bstrTermQuery(u"term");
@@ -278,7 +291,13 @@ CQ_UString CQ_Kernel::co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_U
     if (xoLastTerm) {
         bstrLastTerm = xoLastTerm->Gettext();
     }
-    return engine_dom::co_FromBstr(bstrLastTerm);
+    CQ_UString coLastTerm = engine_dom::co_FromBstr(bstrLastTerm);
+    // Hits come after the position asked for: a batch that ends there again would be asked
+    // for again and again.
+    if (!coStartTerm.b_IsEmpty() && coLastTerm == coStartTerm && m_nLastConceptId == nAskedAfter) {
+        v_RaiseBatchDoesNotAdvance(nAskedAfter);
+    }
+    return coLastTerm;
 }
 
 void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEventProcessor) {
@@ -291,13 +310,15 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
             m_coLastTerm =
                 co_GetIndexBatch(m_coSortLang, m_coLastTerm, xoTermbase, m_bstrTermbaseName);
         } else {
-            MSXML2::IXMLDOMNodeListPtr xoCids =
-                m_xoIdList->GetdocumentElement()->selectNodes(_bstr_t(u"cid"));
-            const long nLastId =
-                sn_ReadEntryNumber(xoCids->Getitem(xoCids->Getlength() - 1)->Gettext());
+            const long nLastId = sn_LastEntryNumber(m_xoIdList);
             long nReturned = 0;
             m_xoIdList->loadXML(
                 xoTermbase->GetEntryIds(m_bstrTermbaseName, nLastId, snc_EntryBatch, &nReturned));
+            // The ids come after nLastId; a batch that ends at or before it would lead back to
+            // the same request, and the run would never end.
+            if (sn_CidCount(m_xoIdList) > 0 && sn_LastEntryNumber(m_xoIdList) <= nLastId) {
+                v_RaiseBatchDoesNotAdvance(nLastId);
+            }
         }
         if (sn_CidCount(m_xoIdList) > 0) {
             if (m_bScriptMode) {

@@ -11,6 +11,8 @@
 
 #include <mfc/testing/messagebox_script.h>
 
+#include <lxproduct/store/CQ_SqliteDatabase.h>
+
 #include "EngineTestSupport.h"
 #include "SpyTermbase.h"
 
@@ -341,6 +343,72 @@ TEST_P(ExportRun, ErrorBetweenBatchesEndsTheRunWithLogAndMessages) {
     EXPECT_TRUE(bErrorLine);
     EXPECT_TRUE(b_HasLine(log, kept));
     EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 0");
+}
+
+// A termbase made elsewhere numbers its entries beyond 32 bits. The progress callback stops a
+// run that asks for the same batch again, so a fault shows as a wrong answer, not a hang.
+TEST(ExportRunScript, EntryNumbersBeyond32BitsAreReadAtTheirFullWidth) {
+    for (const bool bIndexOrder : {false, true}) {
+        TempFolder folder;
+        // Homonyms, so that index batches continue by their entry numbers.
+        const std::vector<Entry> entries = {Entry{1, {{"English", {"same"}}}},
+                                            Entry{2, {{"English", {"same"}}}},
+                                            Entry{3, {{"English", {"same"}}}}};
+        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(entries));
+        lxproduct::CQ_SqliteDatabase(folder / "tb.lxtb",
+                                     lxproduct::CQ_SqliteDatabase::et_Mode::ec_ReadWrite)
+            .v_Execute(
+                "UPDATE entries SET id = CASE id WHEN 1 THEN 2147483647 WHEN 2 THEN 2147483648"
+                " ELSE 5000000000 END;"
+                "UPDATE index_terms SET concept_id = CASE concept_id WHEN 1 THEN 2147483647"
+                " WHEN 2 THEN 2147483648 ELSE 5000000000 END;");
+        CQ_ExportData data;
+        v_SetFiles(data, folder, "terms.xml");
+        data.v_SetCheckedButton(288);
+        if (bIndexOrder) {
+            const CQ_UString language(u"English");
+            const CQ_UString locale(u"EN-US");
+            data.v_SetSortLang(TRUE, &language, &locale);
+        }
+        RecordingProgress progress;
+        progress.nStopAtCall = 10;
+
+        run_Export(termbase, data, TRUE, &progress);
+
+        EXPECT_EQ(co_WrittenConcepts(co_ReadUtf16File(folder / "terms.xml")),
+                  (std::vector<long>{1, 2, 3}))
+            << (bIndexOrder ? "index order" : "entry order");
+        EXPECT_EQ(co_LastLine(co_ReadLogLines(folder / "export.log")),
+                  "Total number of exported entries: 3");
+    }
+}
+
+TEST(ExportRunScript, ATermbaseWhoseBatchesDoNotAdvanceEndsTheRunWithAnError) {
+    TempFolder folder;
+    ILxTermbasePtr real = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
+    auto* spy = new SpyTermbase(real);
+    ILxTermbasePtr termbase;
+    termbase.Attach(spy);
+    // The same batch whatever it is asked after, and one whose last number reads as 0.
+    const std::u16string answers[] = {u"<ids><cid>1</cid><cid>2</cid></ids>",
+                                      u"<ids><cid>1</cid><cid>x</cid></ids>"};
+    for (const std::u16string& answer : answers) {
+        spy->fnEntryIdsAnswer = [&answer](long) { return std::optional<std::u16string>(answer); };
+        CQ_ExportData data;
+        v_SetFiles(data, folder, "terms.xml");
+        data.v_SetCheckedButton(288);
+        RecordingProgress progress;
+        progress.nStopAtCall = 10;
+        std::string description;
+        try {
+            run_Export(termbase, data, TRUE, &progress);
+        } catch (const _com_error& error) {
+            EXPECT_EQ(error.Error(), HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+            description = lxcom::to_utf8(static_cast<const char16_t*>(error.Description()));
+        }
+        EXPECT_NE(description.find("does not follow entry"), std::string::npos) << description;
+        EXPECT_LT(progress.calls.size(), 10u) << "the run asked for the same batch again";
+    }
 }
 
 TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {

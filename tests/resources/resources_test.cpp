@@ -86,6 +86,7 @@ TEST(ModuleResourcesTest, EveryNamedStringIsInTheTable) {
                           IDS_TEXT_XSL_UNUSABLE,
                           IDS_ENTRIES_DROPPED,
                           IDS_ENTRY_NOT_PARSED,
+                          IDS_BATCH_DOES_NOT_ADVANCE,
                           IDS_LOG_GENERAL_INFO,
                           IDS_LOG_EXPORT_FILE,
                           IDS_LOG_LOG_FILE,

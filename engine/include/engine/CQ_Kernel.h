@@ -124,6 +124,10 @@ private:
     BOOL b_IsIndexOrder();
     BOOL b_IsSortedCustomRun() const;
     static long sn_CidCount(MSXML2::IXMLDOMDocument2Ptr& xoIdList);
+    // The number of the batch's last cid element; the batch holds at least one.
+    static long sn_LastEntryNumber(MSXML2::IXMLDOMDocument2Ptr& xoIdList);
+    // Ends a run whose termbase answered a batch that does not come after entry nAfter.
+    [[noreturn]] static void v_RaiseBatchDoesNotAdvance(long nAfter);
 
     // --- worker threads
     void v_RunOnThisThread();
@@ -283,7 +287,7 @@ private:
     int m_nCount = 0;
     int m_nTotal = 0;
     int m_nProcessed = 0;
-    int m_nLastConceptId = 0;
+    long m_nLastConceptId = 0;
     char32_t m_uLastInitial = 0;  // a code point: a letter outside the basic plane is two units
     CQ_TreeHandler* m_pTreeHandler = nullptr;
     LXC::ILxCommonPtr m_xoKernel;

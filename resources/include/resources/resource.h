@@ -47,6 +47,8 @@ inline constexpr UINT IDS_ENTRIES_DROPPED = 605;     // count, first entry, its 
 inline constexpr UINT IDS_ENTRY_NOT_PARSED = 606;    // the parser's reason
 // A header or footer file that cannot be loaded
 inline constexpr UINT IDS_TEXT_FILE_UNREADABLE = 607;  // the reason, which names the file
+// A termbase whose next batch does not come after the one before
+inline constexpr UINT IDS_BATCH_DOES_NOT_ADVANCE = 608;  // the entry number asked after
 // What the Help button tells of page n: IDS_HELP_FIRST + n
 inline constexpr UINT IDS_HELP_FIRST = 650;
 

@@ -158,13 +158,19 @@ bool b_OpenSession(SessionOptions& options, Session& session, std::string& error
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(kLxExportProgId, &clsid);
     if (FAILED(hr)) {
-        error = "the export module is not registered (";
-        error.append(host_text::co_HResult(hr)).append("); run lxexport register");
+        error = CQ_ModuleRegistry::sco_WhyUnreachable();
+        if (error.empty()) {
+            error = "the export module is not registered (";
+            error.append(host_text::co_HResult(hr)).append("); run lxexport register");
+        }
         return false;
     }
     if (FAILED(hr = session.xoExport.CreateInstance(clsid))) {
         error = "cannot create the export object: ";
         error.append(host_text::co_HResult(hr));
+        if (const std::string why = CQ_ModuleRegistry::sco_WhyUnreachable(); !why.empty()) {
+            error.append(" (").append(why).append(")");
+        }
         return false;
     }
     return true;

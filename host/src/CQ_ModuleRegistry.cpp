@@ -7,8 +7,13 @@
 #include <lxproduct/ILxTermbase.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -69,6 +74,31 @@ HRESULT CQ_ModuleRegistry::shr_Register(const std::string& modulePath, bool bReg
     return hr;
 }
 
+std::string CQ_ModuleRegistry::sco_WhyUnreachable() {
+    int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        std::string why = std::string("too few file descriptors: no further file can be opened (") +
+                          std::strerror(errno);
+        if (struct rlimit limit{}; errno == EMFILE && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            why += "; this process may have " + std::to_string(limit.rlim_cur) +
+                   " open at once, see ulimit -n";
+        }
+        return why + ")";
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    const std::string registry = lxcom::Registry::file_path();
+    fd = ::open(registry.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
+        return "the registry file " + registry + " cannot be read: " + std::strerror(errno);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return {};
+}
+
 bool CQ_ModuleRegistry::sb_EnsureRegistered(std::string& error) {
     const struct {
         const CLSID& clsid;
@@ -79,6 +109,9 @@ bool CQ_ModuleRegistry::sb_EnsureRegistered(std::string& error) {
     };
     for (const auto& item : needed) {
         if (b_NeedsRegistration(item.clsid) && FAILED(shr_Register(item.module, true, error))) {
+            if (const std::string why = sco_WhyUnreachable(); !why.empty()) {
+                error = why;
+            }
             return false;
         }
     }

@@ -24,4 +24,9 @@ public:
     // registry names none, or a module file that no longer exists. False with `error` set when
     // a registration was needed and failed.
     static bool sb_EnsureRegistered(std::string& error);
+
+    // Why the registry or a module cannot be reached now though it may be registered: no
+    // further file can be opened (the limit of open files), or the registry file cannot be
+    // read. Empty when neither holds. A failed look-up says this rather than "not registered".
+    static std::string sco_WhyUnreachable();
 };

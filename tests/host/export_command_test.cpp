@@ -90,8 +90,13 @@ protected:
     }
 
     Result Run(const std::string& arguments) {
-        const std::string command = "cd '" + m_folder.string() + "' && LC_ALL=C " + m_runAs + "'" +
-                                    LX_PROGRAM + "' " + arguments + " >out.txt 2>err.txt";
+        const std::string program = "LC_ALL=C " + m_runAs + "'" + LX_PROGRAM + "' " + arguments;
+        // Limits are set in a subshell that then becomes lxexport: the shell's own redirections
+        // need descriptors that a tight limit would refuse.
+        const std::string command =
+            "cd '" + m_folder.string() + "' && " +
+            (m_limits.empty() ? program : "(" + m_limits + "exec env " + program + ")") +
+            " >out.txt 2>err.txt";
         Result result;
         const int status = std::system(command.c_str());
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -112,6 +117,8 @@ protected:
 
     fs::path m_folder;
     std::string m_runAs;  // a command that runs lxexport as another user
+    // Shell commands that set limits for the run, ending in "; ".
+    std::string m_limits;
 };
 
 TEST_F(ExportCommandTest, SampleExportsGiveTheExpectedFilesAndLogs) {
@@ -585,6 +592,24 @@ TEST_F(ExportCommandTest, WizardArgumentsThatCannotWorkAreRefusedBeforeAnyWindow
         const Result result = Run(c.arguments);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousExport) {
+    ImportSample();
+    const std::string arguments = "export --termbase sample.lxtb --definition " +
+                                  Example("complete-export.xml") + " --output out.xml --quiet";
+    ASSERT_EQ(Run(arguments).status, 0);  // the modules are registered
+    std::ofstream(m_folder / "out.xml") << "the previous export";
+    for (const int nFiles : {4, 5, 6}) {
+        m_limits =
+            "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " + std::to_string(nFiles) + "; ";
+        const Result result = Run(arguments);
+        EXPECT_EQ(result.status, 1) << nFiles << " files: " << result.err;
+        EXPECT_NE(result.err.find("Too many open files"), std::string::npos)
+            << nFiles << " files: " << result.err;
+        EXPECT_EQ(result.err.find("not registered"), std::string::npos) << result.err;
+        EXPECT_EQ(Read(m_folder / "out.xml"), "the previous export");
     }
 }
 

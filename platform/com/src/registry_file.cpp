@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "lxcom/error_helpers.h"
 #include "lxcom/registry.h"
 #include "lxcom/utf.h"
 
@@ -135,6 +137,13 @@ HRESULT read_file(const std::string& path, RegistryKey& root) {
     return ok ? S_OK : REGDB_E_READREGDB;
 }
 
+// REGDB_E_WRITEREGDB with error information that names the file and the system's reason.
+HRESULT cannot_write(const std::string& path, int failure) {
+    return set_error_info(REGDB_E_WRITEREGDB,
+                          to_utf16("the registry file " + path + " cannot be written: " +
+                                   std::strerror(failure != 0 ? failure : EIO)));
+}
+
 HRESULT write_file(const std::string& path, const RegistryKey& root) {
     init_libxml();
     xmlDoc* doc = xmlNewDoc(xml("1.0"));
@@ -156,7 +165,10 @@ HRESULT write_file(const std::string& path, const RegistryKey& root) {
          << std::hash<std::thread::id>()(std::this_thread::get_id());
     const std::string temporary = name.str();
     bool ok = false;
+    int failure = 0;  // the first errno, for the error information
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failure = errno;
     if (fd >= 0) {
         ok = true;
         for (int written = 0; ok && written < size;) {
@@ -165,17 +177,29 @@ HRESULT write_file(const std::string& path, const RegistryKey& root) {
             if (n < 0 && errno == EINTR)
                 continue;
             ok = n > 0;
+            if (!ok && failure == 0)
+                failure = n < 0 ? errno : ENOSPC;
             written += static_cast<int>(n > 0 ? n : 0);
         }
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
+        if (::fsync(fd) != 0 && ok) {
+            ok = false;
+            failure = errno;
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            failure = errno;
+        }
     }
     xmlFree(bytes);
-    if (ok)
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
         ::unlink(temporary.c_str());
-    return ok ? S_OK : REGDB_E_WRITEREGDB;
+        return cannot_write(path, failure);
+    }
+    return S_OK;
 }
 
 // Holds the registry's lock file for one read-modify-write. The in-process mutex orders the
@@ -186,10 +210,13 @@ public:
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd < 0)
+        if (m_fd < 0) {
+            m_failure = errno;
             return;
+        }
         while (::flock(m_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
+                m_failure = errno;
                 ::close(m_fd);
                 m_fd = -1;
                 return;
@@ -205,6 +232,7 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
     bool held() const { return m_fd >= 0; }
+    int failure() const { return m_failure; }
 
 private:
     static std::mutex& mutex() {
@@ -213,6 +241,7 @@ private:
     }
     std::lock_guard<std::mutex> m_guard;
     int m_fd = -1;
+    int m_failure = 0;
 };
 
 HRESULT full_path(std::u16string_view keyPath, std::u16string& out) {
@@ -244,7 +273,7 @@ HRESULT Registry::update(const std::function<HRESULT(RegistryKey& root)>& change
     const std::string path = file_path();
     WriteLock lock(path);
     if (!lock.held())
-        return REGDB_E_WRITEREGDB;
+        return cannot_write(path + ".lock", lock.failure());
     RegistryKey root;
     HRESULT hr = read_file(path, root);
     if (FAILED(hr))

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -106,6 +107,22 @@ TEST_F(Reg, FailedChangeLeavesTheFileAlone) {
               }),
               E_ABORT);
     EXPECT_EQ(file_text(), before);
+}
+
+// A registry that cannot be written says which file and why, so a host can tell the user.
+TEST_F(Reg, AFailedWriteNamesTheFileAndTheSystemsReason) {
+    std::ofstream(folder() / "plain") << "a file, not a folder";
+    const std::string path = (folder() / "plain" / "registry.xml").string();
+    setenv("LX_REGISTRY", path.c_str(), 1);
+    EXPECT_EQ(Registry::set_value(u"HKCR\\Lost", u"", u"no"), REGDB_E_WRITEREGDB);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    EXPECT_EQ(lxcom::to_utf8(description),
+              "the registry file " + path + ".lock cannot be written: Not a directory");
+    SysFreeString(description);
+    info->Release();
 }
 
 TEST_F(Reg, DefaultFileFollowsXdgConfigHome) {

@@ -11,21 +11,30 @@
 
 #include <lxcom/com.h>
 
+#include "transform_context.h"
+
 namespace MSXML2::detail {
 
 class Tree;
 
 class CompiledStylesheet {
 public:
-    explicit CompiledStylesheet(xsltStylesheetPtr style) noexcept : m_style(style) {}
-    ~CompiledStylesheet() { xsltFreeStylesheet(m_style); }
+    explicit CompiledStylesheet(xsltStylesheetPtr style)
+        : m_style(style), m_contexts(std::make_unique<TransformContextPool>(style)) {}
+    ~CompiledStylesheet() {
+        m_contexts.reset();  // the contexts refer to the stylesheet
+        xsltFreeStylesheet(m_style);
+    }
     CompiledStylesheet(const CompiledStylesheet&) = delete;
     CompiledStylesheet& operator=(const CompiledStylesheet&) = delete;
 
     xsltStylesheetPtr get() const noexcept { return m_style; }
+    // The transformation contexts kept for this stylesheet; they change as it is used.
+    TransformContextPool& contexts() const noexcept { return *m_contexts; }
 
 private:
     xsltStylesheetPtr m_style;
+    std::unique_ptr<TransformContextPool> m_contexts;
 };
 
 // Kept by each tree for the stylesheet rooted at one of its nodes.

@@ -23,6 +23,7 @@
 #include "serialize.h"
 #include "stylesheet_cache.h"
 #include "text.h"
+#include "transform_context.h"
 #include "xslt_security.h"
 
 namespace MSXML2::detail {
@@ -46,28 +47,6 @@ public:
 
 private:
     xmlDocPtr m_doc;
-};
-
-class TransformContext {
-public:
-    TransformContext(xsltStylesheetPtr style, xmlDocPtr source)
-        : m_context(xsltNewTransformContext(style, source)) {
-        if (!m_context)
-            raise(E_OUTOFMEMORY, "Out of memory.");
-        m_context->_private = &m_guard;
-        xsltSetCtxtSecurityPrefs(security_prefs(), m_context);
-        xsltSetTransformErrorFunc(m_context, nullptr, capture_formatted);
-    }
-    ~TransformContext() { xsltFreeTransformContext(m_context); }
-    TransformContext(const TransformContext&) = delete;
-    TransformContext& operator=(const TransformContext&) = delete;
-
-    xsltTransformContextPtr get() const noexcept { return m_context; }
-    const TransformGuard& guard() const noexcept { return m_guard; }
-
-private:
-    TransformGuard m_guard;
-    xsltTransformContextPtr m_context;
 };
 
 }  // namespace
@@ -223,7 +202,8 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
     }
 
     take_messages();
-    auto context = std::make_unique<TransformContext>(style, source);
+    TransformContextPool& contexts = compiled->contexts();
+    std::unique_ptr<TransformContext> context = contexts.take(source);
     if (!sourceCopy.get() && xsltNeedElemSpaceHandling(context->get())) {
         // xsl:strip-space would remove text nodes of the document itself, which objects may
         // present: the transformation works on a copy.
@@ -231,7 +211,7 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
         if (!sourceCopy.get())
             raise(E_OUTOFMEMORY, "Out of memory.");
         source = sourceCopy.get();
-        context = std::make_unique<TransformContext>(style, source);
+        context->bind(source);
     }
     OwnedDoc result;
     TransformCancellation* token = TransformCancelScope::current();
@@ -247,7 +227,6 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
     const bool failed = !result.get() || context->get()->state != XSLT_STATE_OK;
     const bool cancelled = failed && token && token->IsCancelled();
     const std::string refused = context->guard().refused;
-    context.reset();
     if (source == doc()) {
         xmlNodePtr root = xmlDocGetRootElement(source);
         if (root && reinterpret_cast<std::ptrdiff_t>(root->content) < 0) {
@@ -266,7 +245,12 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
             description += ": " + reason;
         raise(E_FAIL, description);
     }
-    return serialise(style, result.get());
+    _bstr_t text = serialise(style, result.get());
+    // The result shares the context's dictionary: it goes before another transformation may
+    // take the context.
+    result.reset(nullptr);
+    contexts.give_back(std::move(context));
+    return text;
 }
 
 }  // namespace MSXML2::detail

@@ -127,6 +127,59 @@ TEST(TransformTest, DocumentOrderHoldsAfterATransformAndAnEdit) {
     EXPECT_EQ(u8(xs->Getitem(3)->Gettext()), "1");
 }
 
+// Transformation contexts are kept and reused from one transformation to the next: what one
+// transformation leaves must not show in another's result.
+TEST(TransformTest, ManyTransformationsGiveOnTheLastEntryWhatTheyGaveOnTheFirst) {
+    const char16_t* sheets[] = {
+        // Global variables and parameters, one of them a tree fragment, and adjacent text.
+        u"<xsl:output method='text'/><xsl:param name='p' select='//t'/>"
+        u"<xsl:variable name='v'><x><xsl:value-of select='//t'/></x></xsl:variable>"
+        u"<xsl:template match='/'><xsl:value-of select='$p'/>-<xsl:value-of select='$p'/>"
+        u"<xsl:text>|</xsl:text><xsl:value-of select='msxsl:node-set($v)/x'/></xsl:template>",
+        // The stylesheet itself through document('').
+        u"<xsl:output method='text'/><xsl:template match='/'>"
+        u"<xsl:value-of select='count(document(\"\")//xsl:template)'/>:<xsl:value-of select='//t'/>"
+        u"</xsl:template>",
+        // Keys, built per source document.
+        u"<xsl:output method='text'/><xsl:key name='k' match='t' use='.'/>"
+        u"<xsl:template match='/'><xsl:value-of select='count(key(\"k\", //t))'/>"
+        u"<xsl:value-of select='key(\"k\", \"e1\")'/></xsl:template>",
+        // generate-id, numbered per transformation.
+        u"<xsl:output method='text'/><xsl:template match='/'>"
+        u"<xsl:value-of select='generate-id(//t)'/>/<xsl:value-of select='generate-id(/*)'/>"
+        u"<xsl:value-of select='//t'/></xsl:template>",
+        // Markup, modes and numbering.
+        u"<xsl:template match='/'><r><xsl:apply-templates select='//t' mode='m'/></r>"
+        u"</xsl:template><xsl:template match='t' mode='m'><n><xsl:number/>"
+        u"<xsl:value-of select='.'/></n>tail</xsl:template>",
+    };
+    auto entry = [](int i) {
+        const std::u16string text = u"<e><t>e" + std::u16string(1, u'0' + i % 10) + u"</t></e>";
+        return load(text.c_str());
+    };
+    IXMLDOMDocument2Ptr failing = load_stylesheet(
+        u"<xsl:template match='/'><xsl:message terminate='yes'>no</xsl:message></xsl:template>");
+    for (const char16_t* body : sheets) {
+        IXMLDOMDocument2Ptr sheet = load_stylesheet(body);
+        IXMLDOMDocument2Ptr first = entry(1);
+        const std::string expected = u8(first->transformNode(sheet));
+        const std::string other = u8(entry(2)->transformNode(sheet));
+        ASSERT_NE(expected, other) << u8(body);
+        for (int i = 0; i < 1500; ++i) {
+            IXMLDOMDocument2Ptr e = entry(i);
+            const std::string result = u8(e->transformNode(sheet));
+            if (i % 10 == 2) {
+                ASSERT_EQ(result, other) << u8(body) << " at " << i;
+            }
+            if (i == 700) {
+                EXPECT_NE(error_of([&] { e->transformNode(failing); }), S_OK);
+            }
+        }
+        EXPECT_EQ(u8(first->transformNode(sheet)), expected) << u8(body);
+        EXPECT_EQ(u8(entry(1)->transformNode(sheet)), expected) << u8(body);
+    }
+}
+
 TEST(TransformTest, BadStylesheetsAndFailingTransformsRaise) {
     IXMLDOMDocument2Ptr entry = load(kEntry);
     const struct {

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace lxproduct {
 
 namespace {
@@ -13,6 +15,14 @@ namespace {
         throw CQ_StoreError(what + ": out of memory", SQLITE_NOMEM);
     }
     throw CQ_StoreError(what + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+}
+
+// Before SQLite's first use in the process: without the statistics of its memory use, SQLite
+// takes no process-wide lock for every allocation, which threads reading entries each on their
+// own connection otherwise wait for. When SQLite was initialised already, nothing changes.
+void v_ConfigureSqliteOnce() {
+    static std::once_flag s_once;
+    std::call_once(s_once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 }  // namespace
@@ -97,9 +107,12 @@ std::vector<unsigned char> CQ_SqliteStatement::co_Blob(int column) const {
     return std::vector<unsigned char>(data, data + bytes);
 }
 
-CQ_SqliteDatabase::CQ_SqliteDatabase(const std::string& path, et_Mode mode) : m_coPath(path) {
-    // The store serialises access itself, so the connection needs no mutex of its own.
-    int flags = SQLITE_OPEN_NOMUTEX;
+CQ_SqliteDatabase::CQ_SqliteDatabase(const std::string& path, et_Mode mode,
+                                     et_Serialised serialised)
+    : m_coPath(path) {
+    v_ConfigureSqliteOnce();
+    int flags =
+        serialised == et_Serialised::ec_ByUser ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
         case et_Mode::ec_ReadOnly:
             flags |= SQLITE_OPEN_READONLY;

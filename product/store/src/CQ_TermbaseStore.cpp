@@ -16,6 +16,23 @@ namespace lxproduct {
 
 namespace {
 
+constexpr const char* sc_pszEntryQuery = "SELECT xml FROM entries WHERE id = ?1";
+
+// Read connections a store keeps, one per thread that reads entries; threads beyond them read
+// on the store's own connection.
+constexpr std::size_t snc_ReadersAtMost = 64;
+
+// Page cache of a read connection, in KiB: the upper levels of the entry table's tree.
+constexpr int snc_ReaderCacheKiB = 1024;
+
+std::atomic<std::uint64_t> s_nNextSerial{1};
+
+struct CQ_ReaderCache {
+    std::uint64_t nSerial = 0;
+    void* pReader = nullptr;
+};
+thread_local CQ_ReaderCache t_readerCache;
+
 constexpr const char* g_pszIndexHitsQuery =
     "SELECT concept_id, term FROM index_terms"
     " WHERE index_id = ?1 AND (sort_key, term, concept_id) > (?2, ?3, ?4)"
@@ -91,8 +108,52 @@ std::vector<CQ_IndexInfo> co_ReadIndexes(CQ_SqliteDatabase& db) {
 
 }  // namespace
 
+// A connection of one thread with the query of an entry. It reads the entries of a batch in a
+// read transaction of its own, so that SQLite takes and checks the file's lock once per batch
+// rather than once per entry; whoever ends the batch ends that transaction too, from whichever
+// thread, hence a connection that SQLite serialises.
+class CQ_TermbaseStore::CQ_EntryReader {
+public:
+    explicit CQ_EntryReader(const std::string& path)
+        : m_coDb(path, CQ_SqliteDatabase::et_Mode::ec_ReadOnly,
+                 CQ_SqliteDatabase::et_Serialised::ec_BySqlite) {
+        m_coDb.v_Execute(("PRAGMA cache_size = -" + std::to_string(snc_ReaderCacheKiB)).c_str());
+        m_pEntry = std::make_unique<CQ_SqliteStatement>(m_coDb.p_Handle(), sc_pszEntryQuery);
+    }
+
+    // On the reader's thread; nBatch 0 reads outside every batch.
+    std::optional<std::u16string> co_Read(std::int64_t id, std::uint64_t nBatch) {
+        if (m_nBatch != nBatch) {
+            v_End();
+            if (nBatch != 0) {
+                m_coDb.v_Execute("BEGIN");
+            }
+            m_nBatch = nBatch;
+        }
+        CQ_StatementUse query(*m_pEntry);
+        query->v_Bind(1, id);
+        if (query->b_Step()) {
+            return query->co_Text(0);
+        }
+        return std::nullopt;
+    }
+
+    // On any thread, when no entry is being read on the connection.
+    void v_End() noexcept {
+        sqlite3* db = m_coDb.p_Handle();
+        if (sqlite3_get_autocommit(db) == 0) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    }
+
+private:
+    CQ_SqliteDatabase m_coDb;
+    std::unique_ptr<CQ_SqliteStatement> m_pEntry;
+    std::uint64_t m_nBatch = 0;  // the reader's thread's own
+};
+
 CQ_TermbaseStore::CQ_TermbaseStore(const std::string& path)
-    : m_coPath(co_AbsoluteTermbasePath(path)) {
+    : m_coPath(co_AbsoluteTermbasePath(path)), m_nSerial(s_nNextSerial++) {
     try {
         m_pDb =
             std::make_unique<CQ_SqliteDatabase>(m_coPath, CQ_SqliteDatabase::et_Mode::ec_ReadOnly);
@@ -103,7 +164,7 @@ CQ_TermbaseStore::CQ_TermbaseStore(const std::string& path)
     }
 
     sqlite3* db = m_pDb->p_Handle();
-    m_pEntry = std::make_unique<CQ_SqliteStatement>(db, "SELECT xml FROM entries WHERE id = ?1");
+    m_pEntry = std::make_unique<CQ_SqliteStatement>(db, sc_pszEntryQuery);
     m_pEntryIds = std::make_unique<CQ_SqliteStatement>(
         db, "SELECT id FROM entries WHERE id > ?1 ORDER BY id LIMIT ?2");
     m_pEntryCount = std::make_unique<CQ_SqliteStatement>(db, "SELECT count(*) FROM entries");
@@ -167,13 +228,18 @@ CQ_TermbaseStore::~CQ_TermbaseStore() {
     }
 }
 
-void CQ_TermbaseStore::v_BeginBatchRead(std::size_t nEntries) {
+void CQ_TermbaseStore::v_BeginBatchRead() {
     v_EndBatchRead();
-    if (nEntries == 0) {
-        return;  // the end of the ids or hits: nothing is held after it
-    }
     m_pDb->v_Execute("BEGIN");
     m_bInBatchRead = true;
+    ++m_nBatch;
+}
+
+void CQ_TermbaseStore::v_HoldBatchRead(std::size_t nEntries) {
+    if (nEntries == 0) {
+        v_EndBatchRead();  // the end of the ids or hits: nothing is held after it
+        return;
+    }
     m_nBatchReadsLeft = nEntries;
 }
 
@@ -181,8 +247,43 @@ void CQ_TermbaseStore::v_EndBatchRead() {
     if (m_bInBatchRead) {
         m_bInBatchRead = false;
         m_nBatchReadsLeft = 0;
+        {
+            std::lock_guard lock(m_readersMutex);
+            for (auto& [thread, pReader] : m_coReaders) {
+                pReader->v_End();
+            }
+        }
         m_pDb->v_Execute("COMMIT");
     }
+}
+
+void CQ_TermbaseStore::v_CountBatchRead(std::uint64_t nBatch) {
+    std::size_t nLeft = m_nBatchReadsLeft.load();
+    while (nLeft != 0 && !m_nBatchReadsLeft.compare_exchange_weak(nLeft, nLeft - 1)) {
+    }
+    if (nLeft == 1) {
+        std::lock_guard lock(m_mutex);
+        if (m_nBatch == nBatch) {
+            v_EndBatchRead();
+        }
+    }
+}
+
+CQ_TermbaseStore::CQ_EntryReader* CQ_TermbaseStore::p_ThisThreadsReader() {
+    if (t_readerCache.nSerial == m_nSerial) {
+        return static_cast<CQ_EntryReader*>(t_readerCache.pReader);
+    }
+    std::lock_guard lock(m_readersMutex);
+    std::unique_ptr<CQ_EntryReader>& pReader = m_coReaders[std::this_thread::get_id()];
+    if (!pReader) {
+        if (m_coReaders.size() > snc_ReadersAtMost) {
+            m_coReaders.erase(std::this_thread::get_id());
+            return nullptr;
+        }
+        pReader = std::make_unique<CQ_EntryReader>(m_coPath);
+    }
+    t_readerCache = {m_nSerial, pReader.get()};
+    return pReader.get();
 }
 
 void CQ_TermbaseStore::v_ReadLists() {
@@ -253,17 +354,20 @@ CQ_SqliteStatement& CQ_TermbaseStore::r_IndexHitsStatement(std::size_t position)
 }
 
 std::optional<std::u16string> CQ_TermbaseStore::co_GetEntry(std::int64_t id) {
-    std::lock_guard lock(m_mutex);
+    const std::uint64_t nBatch = m_nBatchReadsLeft.load() != 0 ? m_nBatch.load() : 0;
     std::optional<std::u16string> entry;
-    {
+    if (CQ_EntryReader* pReader = p_ThisThreadsReader()) {
+        entry = pReader->co_Read(id, nBatch);
+    } else {
+        std::lock_guard lock(m_mutex);
         CQ_StatementUse query(*m_pEntry);
         query->v_Bind(1, id);
         if (query->b_Step()) {
             entry = query->co_Text(0);
         }
     }
-    if (m_bInBatchRead && --m_nBatchReadsLeft == 0) {
-        v_EndBatchRead();
+    if (nBatch != 0) {
+        v_CountBatchRead(nBatch);
     }
     return entry;
 }
@@ -271,6 +375,7 @@ std::optional<std::u16string> CQ_TermbaseStore::co_GetEntry(std::int64_t id) {
 std::vector<std::int64_t> CQ_TermbaseStore::co_GetEntryIds(std::int64_t afterId,
                                                            std::int64_t maxIds) {
     std::lock_guard lock(m_mutex);
+    v_BeginBatchRead();
     std::vector<std::int64_t> ids;
     {
         CQ_StatementUse query(*m_pEntryIds);
@@ -279,7 +384,7 @@ std::vector<std::int64_t> CQ_TermbaseStore::co_GetEntryIds(std::int64_t afterId,
             ids.push_back(query->n_Int(0));
         }
     }
-    v_BeginBatchRead(ids.size());
+    v_HoldBatchRead(ids.size());
     return ids;
 }
 
@@ -301,6 +406,7 @@ std::vector<CQ_IndexHit> CQ_TermbaseStore::co_GetIndexHits(const CQ_IndexInfo& i
         key = m_coCollators[position]->co_SortKey(startTerm);
     }
     std::lock_guard lock(m_mutex);
+    v_BeginBatchRead();
     CQ_StatementUse query(r_IndexHitsStatement(position));
     std::vector<CQ_IndexHit> hits;
     query->v_Bind(1, index.n_Id)
@@ -312,7 +418,7 @@ std::vector<CQ_IndexHit> CQ_TermbaseStore::co_GetIndexHits(const CQ_IndexInfo& i
         hits.push_back({query->n_Int(0), query->co_Text(1)});
     }
     query->v_Reset();
-    v_BeginBatchRead(hits.size());
+    v_HoldBatchRead(hits.size());
     return hits;
 }
 

@@ -249,6 +249,16 @@ TEST(TermbaseStore, ABatchHoldsItsReadLockOnlyUntilItsEntriesAreRead) {
     EXPECT_FALSE(bCanWrite());
     EXPECT_TRUE(store.co_GetIndexHits(index, u"c", 3, 10).empty());
     EXPECT_TRUE(bCanWrite());
+
+    // Entries of one batch read on other threads, each on a connection of its own: the batch
+    // holds the lock until the last of them, so none sees a change made in between.
+    ASSERT_EQ(store.co_GetEntryIds(0, 3).size(), 3u);
+    std::thread([&] { EXPECT_TRUE(store.co_GetEntry(1)); }).join();
+    EXPECT_FALSE(bCanWrite());
+    std::thread([&] { EXPECT_TRUE(store.co_GetEntry(2)); }).join();
+    EXPECT_FALSE(bCanWrite());
+    std::thread([&] { EXPECT_TRUE(store.co_GetEntry(3)); }).join();
+    EXPECT_TRUE(bCanWrite());
 }
 
 TEST(TermbaseStore, AnswersSeveralThreadsAtOnce) {

@@ -59,8 +59,12 @@ private:
 class CQ_SqliteDatabase {
 public:
     enum class et_Mode { ec_ReadOnly, ec_ReadWrite, ec_Create };
+    // Who serialises the calls on the connection: its user, or SQLite (a connection that one
+    // thread uses and another may end a transaction of).
+    enum class et_Serialised { ec_ByUser, ec_BySqlite };
 
-    CQ_SqliteDatabase(const std::string& path, et_Mode mode);
+    CQ_SqliteDatabase(const std::string& path, et_Mode mode,
+                      et_Serialised serialised = et_Serialised::ec_ByUser);
     ~CQ_SqliteDatabase();
     CQ_SqliteDatabase(const CQ_SqliteDatabase&) = delete;
     CQ_SqliteDatabase& operator=(const CQ_SqliteDatabase&) = delete;

@@ -2,11 +2,15 @@
 // Read access to one termbase file. Entries and index terms stay in the file and are read per
 // request (an entry, a batch of ids, a batch of index hits); only the small lists (indexes, entry
 // classes, filters, name, definition) are read when the file is opened. Every method may be
-// called from any thread: one mutex serialises the connection.
+// called from any thread: one mutex serialises the store's own connection, and entries are read
+// on a read connection of the calling thread, so threads fetching entries never wait for one
+// another.
 //
-// A batch of ids or hits opens one read transaction that its entries are read in: SQLite then
-// takes and checks its lock on the file once per batch instead of once per entry. It ends when
-// as many entries have been read as the batch named, at the next batch, or with the store.
+// A batch of ids or hits opens one read transaction, in which the ids or hits are read: while it
+// holds the file's shared lock no other connection can commit, so every entry of the batch, on
+// whichever thread's connection it is read, comes from the state the batch was taken from. It
+// ends when as many entries have been read as the batch named, at the next batch, or with the
+// store.
 //
 // The store never writes the file: it opens it read-only, so a read-only file or mount serves
 // as well, and neither a kill nor a lock of the reader can leave the termbase changed. An index
@@ -15,6 +19,7 @@
 
 #include <lxproduct/store/CQ_TermbaseRecords.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace lxproduct {
@@ -75,8 +82,15 @@ private:
     // With m_mutex held: the statement that reads the index's hits, over run-time sort keys
     // when the stored ones are stale (made at the first call for that index).
     CQ_SqliteStatement& r_IndexHitsStatement(std::size_t position);
-    // Both with m_mutex held.
-    void v_BeginBatchRead(std::size_t nEntries);
+    class CQ_EntryReader;
+    // The calling thread's reader; nullptr when the store has as many readers as it keeps.
+    CQ_EntryReader* p_ThisThreadsReader();
+    // After an entry read of the batch with that number.
+    void v_CountBatchRead(std::uint64_t nBatch);
+    // With m_mutex held: a batch's transaction begins before its ids or hits are read, and
+    // holds when it has entries to read.
+    void v_BeginBatchRead();
+    void v_HoldBatchRead(std::size_t nEntries);
     void v_EndBatchRead();
 
     std::string m_coPath;
@@ -99,7 +113,12 @@ private:
     std::unique_ptr<CQ_SqliteStatement> m_pIndexTermCount;
     std::unique_ptr<CQ_SqliteStatement> m_pMedia;
     bool m_bInBatchRead = false;
-    std::size_t m_nBatchReadsLeft = 0;  // entry reads the open batch transaction still serves
+    std::atomic<std::uint64_t> m_nBatch{0};         // numbers the batch transactions
+    std::atomic<std::size_t> m_nBatchReadsLeft{0};  // entry reads the open batch still serves
+
+    const std::uint64_t m_nSerial;  // tells this store from every other in a thread's cache
+    std::mutex m_readersMutex;
+    std::unordered_map<std::thread::id, std::unique_ptr<CQ_EntryReader>> m_coReaders;
 };
 
 }  // namespace lxproduct

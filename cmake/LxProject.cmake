@@ -1,7 +1,12 @@
 # Shared settings for every target of the project.
 
 # Warnings apply to the project's own code; third-party headers come in as system headers.
-add_compile_options(-Wall -Wextra -Wpedantic)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wconversion)
+# Clang's -Wconversion also warns of every change of signedness, which GCC's leaves out for C++;
+# both compilers check the same.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wno-sign-conversion)
+endif()
 if(LX_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

@@ -72,7 +72,8 @@ long CQ_Kernel::sn_CidCount(MSXML2::IXMLDOMDocument2Ptr& xoIdList) {
 
 BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_bScriptMode = bScriptMode;
-    m_nCount = m_xoTermbase->GetEntryCount(m_bstrTermbaseName);
+    // The product's counts are COM LONGs: 32 bits on the original platform.
+    m_nCount = static_cast<int>(m_xoTermbase->GetEntryCount(m_bstrTermbaseName));
     m_nTotal = m_nCount;
     m_nLastConceptId = 0;
     m_coRun.g_bCancel = FALSE;
@@ -211,8 +212,8 @@ void CQ_Kernel::v_RefuseUnsafeFiles() {
 
 void CQ_Kernel::v_FetchFirstBatch() {
     if (b_IsIndexOrder()) {
-        m_nTotal =
-            m_xoTermbase->GetIndexTermCount(m_bstrTermbaseName, _bstr_t(m_coSortLang.qcuz_Get()));
+        m_nTotal = static_cast<int>(
+            m_xoTermbase->GetIndexTermCount(m_bstrTermbaseName, _bstr_t(m_coSortLang.qcuz_Get())));
         m_bIndexTermsCounted = TRUE;
         m_coLastTerm =
             co_GetIndexBatch(m_coSortLang, CQ_UString(), m_xoTermbase, m_bstrTermbaseName);

@@ -31,7 +31,7 @@ TEST(EntryCleaning, EntryClassNamesAndInternalAttributes) {
     ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource({marked}));
 
     struct Case {
-        long type;
+        LONG type;
         const char* file;
         bool kept;  // only RTF mode keeps the internal attributes
     };
@@ -73,7 +73,7 @@ TEST(MediaExport, FilesGoToTheMediaFolderAndTheAttributeIsRemoved) {
         xo_MakeTermbase(folder, co_TermbaseSource({withPicture, Entry{2, {{"English", {"b"}}}}}));
 
     struct Case {
-        long type;
+        LONG type;
         const char* file;
         const char* mediaFolder;
     };

@@ -65,7 +65,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ExportRun, ::testing::Values(TRUE, FALSE),
-                         [](const auto& info) { return info.param ? "Script" : "Dialog"; });
+                         [](const auto& mode) { return mode.param ? "Script" : "Dialog"; });
 
 }  // namespace
 
@@ -740,7 +740,7 @@ TEST(ExportRunStart, StylesheetThatCannotBeCompiledFailsTheStartWithTheLibrarysR
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
     struct Case {
         const char* what;
-        long type;
+        LONG type;
         bool order;  // the field-selection stylesheet, else the custom-format one
         std::string text;
         const char* reason;  // how the description goes on after the stylesheet's name

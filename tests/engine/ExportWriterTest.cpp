@@ -46,7 +46,7 @@ protected:
         termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_FishEntries()));
     }
 
-    void Custom(long type, const std::string& exportName, const std::string& textXslt,
+    void Custom(LONG type, const std::string& exportName, const std::string& textXslt,
                 const std::string& header = "", const std::string& footer = "") {
         v_SetFiles(data, folder, exportName);
         data.v_SetCheckedButton(type);
@@ -151,7 +151,7 @@ TEST_F(ExportWriter, StylesheetMayDeclareEntitiesInItsInternalSubset) {
 
 TEST_F(ExportWriter, AmpersandStaysEscapedInMarkupMode) {
     struct Case {
-        long type;
+        LONG type;
         const char* file;
     };
     for (const Case& c : {Case{290, "list.html"}, Case{290, "list.htm"}, Case{290, "list.xml"},
@@ -224,8 +224,8 @@ TEST_F(ExportWriter, RtfModeNeedsTheLowerCaseExtensionAndTypeCustom) {
         xo_MakeTermbase(folder, co_TermbaseSource({Entry{1, {{"English", {"café"}}}}}), "accents");
     const std::string xslt =
         co_Stylesheet("method=\"text\"", "<xsl:value-of select=\"languageGrp/termGrp/term\"/>");
-    for (const auto& [type, file] : {std::pair<long, const char*>{290, "dict.RTF"},
-                                     std::pair<long, const char*>{291, "dict.rtf"}}) {
+    for (const auto& [type, file] : {std::pair<LONG, const char*>{290, "dict.RTF"},
+                                     std::pair<LONG, const char*>{291, "dict.rtf"}}) {
         SCOPED_TRACE(file);
         Custom(type, file, xslt, "{", "}");
         EXPECT_EQ(Run(file), co_Bom() + co_Utf16("{café}"));

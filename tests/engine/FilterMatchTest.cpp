@@ -49,7 +49,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FilterMatch, ::testing::Values(TRUE, FALSE),
-                         [](const auto& info) { return info.param ? "Script" : "Dialog"; });
+                         [](const auto& mode) { return mode.param ? "Script" : "Dialog"; });
 
 }  // namespace
 
@@ -105,7 +105,7 @@ TEST_P(FilterMatch, WithoutFilterNoKernelObjectIsMadeForIt) {
 
 TEST(FilterSetUp, SortedFilterOnlyForIndexSortedCustomRuns) {
     struct Case {
-        long type;
+        LONG type;
         BOOL sortedByIndex;
         const char* setUp;
     };

@@ -211,8 +211,8 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
         const std::string prefix = std::string("Entry ") + entry +
                                    " could not be exported because of an error and was omitted "
                                    "during export: ";
-        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& text) {
-            return text.starts_with(prefix);
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& logLine) {
+            return logLine.starts_with(prefix);
         });
         ASSERT_NE(line, log.end()) << entry;
         EXPECT_NE(line->find("refused"), std::string::npos) << *line;

@@ -25,7 +25,7 @@ struct SortedRun {
     std::vector<long> omitted;
 };
 
-SortedRun run_Sorted(const std::string& source, BOOL bEncloseSynonyms, long nOption = 0) {
+SortedRun run_Sorted(const std::string& source, BOOL bEncloseSynonyms, LONG nOption = 0) {
     TempFolder folder;
     ILxTermbasePtr termbase = xo_MakeTermbase(folder, source);
     CQ_ExportData data;

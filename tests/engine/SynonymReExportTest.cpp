@@ -37,7 +37,7 @@ TEST(SynonymReExport, EachHitExportsTheEntryInTheShapeOfTheOption) {
     const std::vector<std::string> whole = {sc_L, co_Group("alpha"), co_Group("beta"),
                                             co_Group("gamma"), sc_X};
     struct Case {
-        long option;
+        LONG option;
         std::vector<std::string> underBeta;
         std::vector<std::string> underGamma;
     };
@@ -103,7 +103,7 @@ TEST(SynonymReExport, CrossReferenceEntriesLeaveOutTheOrderStylesheet) {
     // The order stylesheet marks what it transformed. A cross-reference entry bypasses it; the
     // whole entry again (option 0) goes through it like the entry's own hit.
     struct Case {
-        long option;
+        LONG option;
         std::vector<bool> ordered;  // per article: alpha's hit, beta's, gamma's
     };
     for (const Case& c : {Case{0, {true, true, true}}, Case{1, {true, false, false}}}) {

@@ -30,7 +30,7 @@ struct Options {
     bool encloseHomonyms;
     bool numberHomonyms;
     bool encloseSynonyms;
-    long reExportOption;
+    LONG reExportOption;
     FilterKind filter;
 };
 

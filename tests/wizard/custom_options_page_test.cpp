@@ -131,7 +131,7 @@ TEST_F(CustomOptionsPageTest, TheItemsKindAndCheckBoxDecideWhichControlsCanBeUse
 }
 
 TEST_F(CustomOptionsPageTest, NextStoresTheTypedTextsAndTheCompletedStylesheet) {
-    auto wizard = ToOptions(290, "terms.htm", [&](CQ_ExportWizard& wizard) {
+    auto finished = ToOptions(290, "terms.htm", [&](CQ_ExportWizard& wizard) {
         CQ_Special& page = Options(wizard);
         ASSERT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, Item(wizard, u"English")));
         Retype(page, IDC_SPECIAL_BEFORE_STRUCTURE, u"<p class='en'>\"&");
@@ -143,7 +143,7 @@ TEST_F(CustomOptionsPageTest, NextStoresTheTypedTextsAndTheCompletedStylesheet) 
         Next(wizard);
         EXPECT_EQ(wizard.i_GetCurrentPage(), ec_PageHeaderFooter);
     });
-    const CQ_ExportData& data = Data(*wizard);
+    const CQ_ExportData& data = Data(*finished);
     const std::string tree = data.co_GetTextObject().co_GetUtf8();
     EXPECT_NE(
         tree.find(

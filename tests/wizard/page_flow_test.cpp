@@ -208,8 +208,8 @@ const FlowCase kFlows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, PageFlowByOptionTest, testing::ValuesIn(kFlows),
-                         [](const testing::TestParamInfo<FlowCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FlowCase>& flow) {
+                             return std::string(flow.param.name);
                          });
 
 TEST_F(PageFlowTest, OnlyProcessStartsOnTheSettingsPageWithBackDisabled) {

@@ -92,7 +92,8 @@ void CQ_Order::v_StoreTextObject(const CQ_UString& coTree) {
 
 void CQ_Order::v_InitTree() {
     v_LoadTree();
-    m_pWizard->v_SetThreadHandle(m_pTreeHandler->rxo_GetKernel()->GetThreadHandle());
+    m_pWizard->v_SetThreadHandle(
+        static_cast<LONG>(m_pTreeHandler->rxo_GetKernel()->GetThreadHandle()));
     if (m_ctlTree.n_GetCount() == 0) {
         m_pTreeHandler->v_AddItemChild(CQ_Variables::sco_ConceptLevel(), CQ_Util::ec_ConceptLevel,
                                        nullptr, CQ_UString(u"0"), CQ_UString(u"*"), CQ_UString());

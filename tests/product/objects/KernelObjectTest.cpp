@@ -57,12 +57,12 @@ TEST_F(KernelObject, AnswersIndexesAndLocales) {
 }
 
 TEST_F(KernelObject, ReadsTheDefinitionAheadOnAThreadThatCanBeWaitedForByHandle) {
-    const long handle = m_kernel->GetThreadHandle();
+    const LONG handle = static_cast<LONG>(m_kernel->GetThreadHandle());
     ASSERT_NE(handle, 0);
     EXPECT_EQ(WaitForSingleObject(LongToHandle(handle), INFINITE), WAIT_OBJECT_0);
     // Binding again starts a new thread; the old handle is closed once its thread has ended.
     m_kernel->SetTermbase(m_termbase->GetTermbaseInfo(kName));
-    const long next = m_kernel->GetThreadHandle();
+    const LONG next = static_cast<LONG>(m_kernel->GetThreadHandle());
     EXPECT_NE(next, handle);
     EXPECT_EQ(WaitForSingleObject(LongToHandle(handle), 0), WAIT_FAILED);
     EXPECT_EQ(WaitForSingleObject(LongToHandle(next), INFINITE), WAIT_OBJECT_0);

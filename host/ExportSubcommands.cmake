@@ -9,7 +9,7 @@ target_sources(lxexport PRIVATE
     src/ExportSubcommand.cpp
     src/WizardSubcommand.cpp
     src/RegisterSubcommands.cpp)
-target_link_libraries(lxexport PRIVATE LxExportInterface LxProductInterfaces lxcom
+target_link_libraries(lxexport PRIVATE LxExportInterface LxProductInterfaces lxcom lxfiles
     PkgConfig::LIBXML2 ${CMAKE_DL_LIBS})
 # The modules it registers when the registry lacks them are built with it.
 foreach(module LexicorLxExport LexicorProduct)

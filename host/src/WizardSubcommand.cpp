@@ -9,12 +9,8 @@
 
 #include <lxcom/com.h>
 #include <lxexport/ILxExport.h>
+#include <lxfiles/replace_file.h>
 #include <lxproduct/ILxTermbase.h>
-#include <lxproduct/store/CQ_UniqueFile.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,48 +114,21 @@ std::string co_SaveDefinition(const fs::path& path, const std::string& definitio
     if (!text.ends_with('\n')) {
         text += '\n';
     }
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string temporaryName = ".";
-    temporaryName.append(path.filename().string()).append(".XXXXXX");
-    std::string temporary = (folder / temporaryName).string();
-    const int fd = lxproduct::n_CreateUniqueFile(temporary);
-    if (fd < 0) {
-        return folder.string() + ": cannot write there: " + std::strerror(errno);
-    }
-    const auto fail = [&](const char* what) {
-        const std::string reason = std::strerror(errno);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return path.string() + ": " + what + ": " + reason;
-    };
-    for (std::size_t written = 0; written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail("cannot be written");
+    const lxfiles::FileResult written = lxfiles::replace_file(path, text);
+    const std::string reason = std::strerror(written.error);
+    switch (written.failed) {
+        case lxfiles::FileResult::Step::kNone:
+            return {};
+        case lxfiles::FileResult::Step::kCreate: {
+            const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+            return folder.string() + ": cannot write there: " + reason;
         }
-        written += static_cast<std::size_t>(n);
+        case lxfiles::FileResult::Step::kWrite:
+            return path.string() + ": cannot be written: " + reason;
+        case lxfiles::FileResult::Step::kReplace:
+            break;
     }
-    // A definition that replaces another keeps its permissions; a new one has the usual ones.
-    struct stat existing = {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-    if (::fsync(fd) != 0) {
-        return fail("cannot be written");
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        return path.string() + ": cannot be written: " + std::strerror(errno);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return path.string() + ": cannot be replaced: " + reason;
-    }
-    return {};
+    return path.string() + ": cannot be replaced: " + reason;
 }
 
 // A comment after the definition's root element: the wizard writes a definition without it,

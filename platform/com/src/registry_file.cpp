@@ -13,7 +13,8 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
+
+#include <lxfiles/replace_file.h>
 
 #include "lxcom/error_helpers.h"
 #include "lxcom/registry.h"
@@ -160,46 +161,11 @@ HRESULT write_file(const std::string& path, const RegistryKey& root) {
     if (!bytes)
         return E_OUTOFMEMORY;
 
-    std::ostringstream name;
-    name << path << ".tmp." << getpid() << '.'
-         << std::hash<std::thread::id>()(std::this_thread::get_id());
-    const std::string temporary = name.str();
-    bool ok = false;
-    int failure = 0;  // the first errno, for the error information
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        failure = errno;
-    if (fd >= 0) {
-        ok = true;
-        for (int written = 0; ok && written < size;) {
-            const ssize_t n =
-                ::write(fd, bytes + written, static_cast<std::size_t>(size - written));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (!ok && failure == 0)
-                failure = n < 0 ? errno : ENOSPC;
-            written += static_cast<int>(n > 0 ? n : 0);
-        }
-        if (::fsync(fd) != 0 && ok) {
-            ok = false;
-            failure = errno;
-        }
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            failure = errno;
-        }
-    }
+    const lxfiles::FileResult written = lxfiles::replace_file(
+        path,
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
     xmlFree(bytes);
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return cannot_write(path, failure);
-    }
-    return S_OK;
+    return written ? S_OK : cannot_write(path, written.error);
 }
 
 // Holds the registry's lock file for one read-modify-write. The in-process mutex orders the

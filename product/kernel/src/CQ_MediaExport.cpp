@@ -1,14 +1,11 @@
 #include <lxproduct/kernel/CQ_MediaExport.h>
 
+#include <lxfiles/replace_file.h>
 #include <lxproduct/kernel/CQ_KernelError.h>
 #include <lxproduct/store/CQ_TermbaseStore.h>
 #include <lxproduct/store/CQ_TextConversion.h>
-#include <lxproduct/store/CQ_UniqueFile.h>
 #include <lxproduct/store/CQ_XmlText.h>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -47,29 +44,13 @@ bool sb_HasElementChildren(const xmlNode* node) {
 // Writes the bytes beside their final name and renames them into place.
 void v_WriteFile(const std::filesystem::path& folder, const std::string& name,
                  const std::vector<unsigned char>& data) {
-    std::string temporary = (folder / ("." + name + ".XXXXXX")).string();
-    int fd = n_CreateUniqueFile(temporary);
-    if (fd < 0) {
-        v_FailWrite("cannot write into the media folder '" + folder.string() + "'", errno);
+    const lxfiles::FileResult written = lxfiles::replace_file(
+        folder / name, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (written.failed == lxfiles::FileResult::Step::kCreate) {
+        v_FailWrite("cannot write into the media folder '" + folder.string() + "'", written.error);
     }
-    std::size_t written = 0;
-    while (written < data.size()) {
-        ssize_t n = write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            int error = errno;
-            close(fd);
-            unlink(temporary.c_str());
-            v_FailWrite("cannot write the media file '" + name + "'", error);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (close(fd) != 0 || rename(temporary.c_str(), (folder / name).c_str()) != 0) {
-        int error = errno;
-        unlink(temporary.c_str());
-        v_FailWrite("cannot write the media file '" + name + "'", error);
+    if (!written) {
+        v_FailWrite("cannot write the media file '" + name + "'", written.error);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "CQ_TemporaryTermbase.h"
 
+#include <lxfiles/replace_file.h>
 #include <lxproduct/store/CQ_StoreError.h>
-#include <lxproduct/store/CQ_UniqueFile.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@ namespace lxproduct {
 namespace {
 
 constexpr const char* g_pszInfix = ".importing-";
-constexpr std::size_t g_nRandomLength = 6;  // the XXXXXX that n_CreateUniqueFile fills in
+constexpr std::size_t g_nRandomLength = 6;  // the letters and digits create_unique_file adds
 
 std::string co_Reason(int error) {
     return std::strerror(error);
@@ -102,9 +102,9 @@ CQ_TemporaryTermbase::CQ_TemporaryTermbase(const std::string& termbasePath)
     : m_coTarget(termbasePath) {
     // Another import's cleaning may remove a new file before it is locked; then take another.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string pattern = termbasePath + g_pszInfix + std::string(g_nRandomLength, 'X');
         // A termbase gets the permissions of any new file.
-        int fd = n_CreateUniqueFile(pattern);
+        std::string pattern;
+        int fd = lxfiles::create_unique_file(termbasePath + g_pszInfix, pattern);
         if (fd < 0) {
             throw CQ_StoreError("cannot create a file beside '" + termbasePath +
                                 "': " + co_Reason(errno));

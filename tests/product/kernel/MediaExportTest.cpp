@@ -71,6 +71,17 @@ TEST_F(MediaExport, NeverWritesOutsideTheMediaFolder) {
     EXPECT_FALSE(std::filesystem::exists(m_folder / "pic.png"));
 }
 
+TEST_F(MediaExport, ReplacedFileKeepsItsPermissions) {
+    std::filesystem::create_directories(m_media);
+    std::ofstream(m_media + "/pic.png") << "older picture";
+    std::filesystem::permissions(m_media + "/pic.png", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+    co_Export(*m_store->co_GetEntry(1));
+    EXPECT_EQ(co_ReadFile(m_media + "/pic.png"), "picture bytes");
+    EXPECT_EQ(std::filesystem::status(m_media + "/pic.png").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(MediaExport, LeavesAnEntryWithoutMediaAloneAndRefusesUnknownFiles) {
     const char16_t* plain = u"<conceptGrp>\n<concept>1</concept></conceptGrp>";
     EXPECT_EQ(co_Export(plain), plain);

@@ -158,8 +158,10 @@ TEST(EventParamTest, CopiesEachTypeByItsSize) {
         convert(&r8, vt);
         EXPECT_EQ(out.dblVal, 2.25);
     }
-    convert(&cy, VT_CY);
-    EXPECT_EQ(out.llVal, 123456789012LL);
+    for (VARTYPE vt : {VT_CY, VT_I8, VT_UI8}) {
+        convert(&cy, vt);
+        EXPECT_EQ(out.llVal, 123456789012LL);
+    }
 
     VARIANT_BOOL flag = VARIANT_FALSE;
     convert(&flag, VT_BYREF | VT_BOOL);

@@ -10,6 +10,33 @@
 #include "lxcom/bstr.h"
 #include "lxcom/unknown.h"
 
+std::size_t lxcom::variant_scalar_size(VARTYPE vt) noexcept {
+    switch (vt) {
+        case VT_I1:
+        case VT_UI1:
+            return 1;
+        case VT_I2:
+        case VT_UI2:
+        case VT_BOOL:
+            return 2;
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_ERROR:
+        case VT_R4:
+            return 4;
+        case VT_I8:
+        case VT_UI8:
+        case VT_R8:
+        case VT_DATE:
+        case VT_CY:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 bool is_object(VARTYPE vt) {
@@ -30,32 +57,7 @@ HRESULT dereference(const VARIANT& src, VARIANT& out) {
         return dereference(*src.pvarVal, out);
     out.vt = base;
     out.llVal = 0;
-    std::size_t size = 0;
     switch (base) {
-        case VT_I1:
-        case VT_UI1:
-            size = 1;
-            break;
-        case VT_I2:
-        case VT_UI2:
-        case VT_BOOL:
-            size = 2;
-            break;
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-        case VT_ERROR:
-        case VT_R4:
-            size = 4;
-            break;
-        case VT_I8:
-        case VT_UI8:
-        case VT_R8:
-        case VT_DATE:
-        case VT_CY:
-            size = 8;
-            break;
         case VT_BSTR:
             out.bstrVal = *src.pbstrVal;
             return S_OK;
@@ -66,8 +68,11 @@ HRESULT dereference(const VARIANT& src, VARIANT& out) {
             out.pdispVal = *src.ppdispVal;
             return S_OK;
         default:
-            return DISP_E_BADVARTYPE;
+            break;
     }
+    const std::size_t size = lxcom::variant_scalar_size(base);
+    if (size == 0)
+        return DISP_E_BADVARTYPE;
     std::memcpy(&out.llVal, src.byref, size);
     return S_OK;
 }

@@ -1,6 +1,8 @@
 // VARIANT: a tagged value of the automation types, and the functions that manage it.
 #pragma once
 
+#include <cstddef>
+
 #include "types.h"
 
 struct IUnknown;
@@ -89,6 +91,13 @@ using LPVARIANT = VARIANT*;
 // Flags of VariantChangeType.
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
 inline constexpr USHORT VARIANT_ALPHABOOL = 0x02;
+
+namespace lxcom {
+// The size in bytes of a value of the scalar type `vt` (VT_I1 to VT_UI8, VT_BOOL, VT_R4, VT_R8,
+// VT_DATE, VT_CY, VT_ERROR, VT_INT, VT_UINT) as the variant's value field holds it; 0 for every
+// other type.
+std::size_t variant_scalar_size(VARTYPE vt) noexcept;
+}  // namespace lxcom
 
 extern "C" {
 void VariantInit(VARIANTARG* var);

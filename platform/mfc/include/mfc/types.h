@@ -1,5 +1,7 @@
 #pragma once
-// The few Windows types the user services speak in.
+// The Windows types the user services speak in beyond those of the COM layer.
+
+#include <lxcom/types.h>
 
 #include <cstdint>
 
@@ -7,13 +9,6 @@ namespace lxmfc {
 class ResourceModule;
 }
 
-using UINT = unsigned int;
-using BOOL = int;
-using INT = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
 using UINT_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
@@ -22,12 +17,6 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 // A colour as 0x00BBGGRR.
 using COLORREF = DWORD;
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
 // A resource module: the module's own resources or those of a UI-language module.
 using HINSTANCE = const lxmfc::ResourceModule*;
 

@@ -149,25 +149,28 @@ std::string document_text(xmlDocPtr doc) {
 
 }  // namespace
 
+OutputBuffer::OutputBuffer() : m_buffer(xmlAllocOutputBuffer(nullptr)) {
+    if (!m_buffer)
+        raise(E_OUTOFMEMORY, "Out of memory.");
+}
+
+std::string_view OutputBuffer::content() {
+    xmlOutputBufferFlush(m_buffer);
+    return std::string_view(reinterpret_cast<const char*>(xmlOutputBufferGetContent(m_buffer)),
+                            xmlOutputBufferGetSize(m_buffer));
+}
+
 namespace {
 
 // Writes the node into an output buffer and hands its UTF-8 content to read.
 template <class Read>
 auto with_dumped_node(xmlDocPtr doc, xmlNodePtr node, bool indent, Read read) {
-    xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
-    if (!buffer)
-        raise(E_OUTOFMEMORY, "Out of memory.");
-    struct Closer {
-        xmlOutputBufferPtr buffer;
-        ~Closer() { xmlOutputBufferClose(buffer); }
-    } closer{buffer};
+    OutputBuffer buffer;
     {
         EncodingForWriting encoding(doc);
-        xmlNodeDumpOutput(buffer, doc, node, 0, indent ? 1 : 0, "UTF-8");
+        xmlNodeDumpOutput(buffer.get(), doc, node, 0, indent ? 1 : 0, "UTF-8");
     }
-    xmlOutputBufferFlush(buffer);
-    return read(std::string_view(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
-                                 xmlOutputBufferGetSize(buffer)));
+    return read(buffer.content());
 }
 
 }  // namespace

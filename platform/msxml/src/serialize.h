@@ -2,12 +2,31 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 
 #include <lxcom/com.h>
 
 #include <string>
+#include <string_view>
 
 namespace MSXML2::detail {
+
+// A libxml2 output buffer in memory, closed when it goes. Raises E_OUTOFMEMORY when none can
+// be made.
+class OutputBuffer {
+public:
+    OutputBuffer();
+    ~OutputBuffer() { xmlOutputBufferClose(m_buffer); }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    xmlOutputBufferPtr get() const { return m_buffer; }
+    // Flushes the buffer and answers its UTF-8 content, valid while the buffer lives.
+    std::string_view content();
+
+private:
+    xmlOutputBufferPtr m_buffer;
+};
 
 // The node as libxml2 writes it, in UTF-8 with characters unescaped beyond XML's own needs.
 std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent = false);

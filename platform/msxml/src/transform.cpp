@@ -98,13 +98,7 @@ std::string text_output(xmlDocPtr result) {
 
 _bstr_t html_output(xmlDocPtr result, bool indent) {
     htmlSetMetaEncoding(result, reinterpret_cast<const xmlChar*>("UTF-16"));
-    xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
-    if (!buffer)
-        raise(E_OUTOFMEMORY, "Out of memory.");
-    struct Closer {
-        xmlOutputBufferPtr buffer;
-        ~Closer() { xmlOutputBufferClose(buffer); }
-    } closer{buffer};
+    OutputBuffer buffer;
     if (xmlDtdPtr dtd = result->intSubset) {
         std::string doctype = "<!DOCTYPE ";
         doctype += dtd->name ? reinterpret_cast<const char*>(dtd->name) : "html";
@@ -123,18 +117,15 @@ _bstr_t html_output(xmlDocPtr result, bool indent) {
             doctype += '"';
         }
         doctype += ">\n";
-        xmlOutputBufferWriteString(buffer, doctype.c_str());
+        xmlOutputBufferWriteString(buffer.get(), doctype.c_str());
     }
     for (xmlNodePtr child = result->children; child; child = child->next) {
         if (child->type == XML_DTD_NODE)
             continue;
-        htmlNodeDumpFormatOutput(buffer, result, child, "UTF-8", indent ? 1 : 0);
+        htmlNodeDumpFormatOutput(buffer.get(), result, child, "UTF-8", indent ? 1 : 0);
     }
-    xmlOutputBufferFlush(buffer);
     // Straight from the output buffer into the BSTR, without a UTF-8 copy in between.
-    return to_bstr(
-        std::string_view(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
-                         xmlOutputBufferGetSize(buffer)));
+    return to_bstr(buffer.content());
 }
 
 std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {

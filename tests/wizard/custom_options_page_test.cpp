@@ -170,7 +170,7 @@ TEST_F(CustomOptionsPageTest, LeavingAndComingBackChangesNoItem) {
                 into.push_back(page.IsDlgButtonChecked(IDC_SPECIAL_EXPORT_FIELD_CONTENTS));
             }
         };
-        auto wizard = ToOptions(290, "terms.htm", [&](CQ_ExportWizard& wizard) {
+        auto finished = ToOptions(290, "terms.htm", [&](CQ_ExportWizard& wizard) {
             flags(wizard, flagsBefore);
             CQ_Special& page = Options(wizard);
             ASSERT_TRUE(lxmfc::user::ClickTreeItem(page, IDC_SPECIAL_TREE, Item(wizard, selected)));
@@ -184,7 +184,7 @@ TEST_F(CustomOptionsPageTest, LeavingAndComingBackChangesNoItem) {
             Next(wizard);
         });
         EXPECT_EQ(flagsAfter, flagsBefore) << CQ_UString(selected).co_GetUtf8();
-        EXPECT_EQ(Data(*wizard).co_GetTextObject().co_GetUtf8(), first.co_GetUtf8())
+        EXPECT_EQ(Data(*finished).co_GetTextObject().co_GetUtf8(), first.co_GetUtf8())
             << CQ_UString(selected).co_GetUtf8();
     }
 }

@@ -154,7 +154,8 @@ TEST(TransformTest, ManyTransformationsGiveOnTheLastEntryWhatTheyGaveOnTheFirst)
         u"<xsl:value-of select='.'/></n>tail</xsl:template>",
     };
     auto entry = [](int i) {
-        const std::u16string text = u"<e><t>e" + std::u16string(1, u'0' + i % 10) + u"</t></e>";
+        const std::u16string text =
+            u"<e><t>e" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"</t></e>";
         return load(text.c_str());
     };
     IXMLDOMDocument2Ptr failing = load_stylesheet(

@@ -62,10 +62,12 @@ std::string co_SourceTargetFailure(const CQ_DefinitionFile* definition,
         }
     }
     std::vector<std::string> missing;
-    if (sourceLang.empty())
+    if (sourceLang.empty()) {
         missing.push_back("--source LANG[=LOCALE]");
-    if (targetLang.empty())
+    }
+    if (targetLang.empty()) {
         missing.push_back("--target LANG[=LOCALE]");
+    }
     auto join = [](const std::vector<std::string>& parts) {
         std::string text;
         for (const std::string& part : parts) {

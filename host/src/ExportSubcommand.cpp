@@ -179,12 +179,15 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
                   std::string& droppedEntries) {
     auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
     HRESULT hr = pExport->InitConnection(pTermbase, bstrTermbaseName.GetBSTR(), ec_ScriptProcess);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = pExport->InitObject(bstr(definition).GetBSTR());
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         hr = pExport->SetDefinitionName(bstr(options.name).GetBSTR());
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         hr = pExport->SetDescription(bstr(options.description).GetBSTR());
+    }
     if (SUCCEEDED(hr)) {
         hr = pExport->SetSourceTarget(
             bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
@@ -248,10 +251,12 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail(error);
     }
     v_WarnOfExportType(definition);
-    if (options.output)
+    if (options.output) {
         definition.v_SetValue("Output", *options.output);
-    if (options.log)
+    }
+    if (options.log) {
         definition.v_SetValue("Log", *options.log);
+    }
     if (definition.co_GetValue("Output").empty()) {
         return n_Fail(options.definition + ": the definition names no export file (give --output)");
     }

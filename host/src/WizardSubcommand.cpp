@@ -181,12 +181,15 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
         definition ? definition->co_GetText() + "\n" + kHandedOverMark : std::string();
     hr = session.xoExport->InitConnection(session.xoTermbase, session.bstrTermbaseName.GetBSTR(),
                                           options.processing);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = session.xoExport->InitObject(bstr(handedOver).GetBSTR());
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         hr = session.xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         hr = session.xoExport->SetDescription(bstr(options.description).GetBSTR());
+    }
     if (SUCCEEDED(hr)) {
         hr = session.xoExport->SetSourceTarget(
             bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),

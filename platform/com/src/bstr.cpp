@@ -21,8 +21,9 @@ BSTR allocate(const void* bytes, std::size_t byteLength) {
     // Room for an odd byte count plus a full terminating character.
     const std::size_t total = kPrefix + byteLength + 2 * sizeof(OLECHAR);
     char* block = static_cast<char*>(std::malloc(total));
-    if (!block)
+    if (!block) {
         return nullptr;
+    }
     const std::uint32_t length = static_cast<std::uint32_t>(byteLength);
     std::memcpy(block, &length, kPrefix);
     char* text = block + kPrefix;
@@ -37,8 +38,9 @@ BSTR allocate(const void* bytes, std::size_t byteLength) {
 
 std::size_t length_of(const OLECHAR* text) {
     std::size_t n = 0;
-    while (text[n])
+    while (text[n]) {
         ++n;
+    }
     return n;
 }
 
@@ -47,14 +49,16 @@ std::size_t length_of(const OLECHAR* text) {
 extern "C" {
 
 BSTR SysAllocString(const OLECHAR* text) {
-    if (!text)
+    if (!text) {
         return nullptr;
+    }
     return allocate(text, length_of(text) * sizeof(OLECHAR));
 }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
-    if (length > std::numeric_limits<std::uint32_t>::max() / sizeof(OLECHAR))
+    if (length > std::numeric_limits<std::uint32_t>::max() / sizeof(OLECHAR)) {
         return nullptr;
+    }
     return allocate(text, std::size_t{length} * sizeof(OLECHAR));
 }
 
@@ -63,30 +67,35 @@ BSTR SysAllocStringByteLen(const char* bytes, UINT byteLength) {
 }
 
 INT SysReAllocString(BSTR* target, const OLECHAR* text) {
-    if (!target)
+    if (!target) {
         return FALSE;
+    }
     BSTR copy = SysAllocString(text);
-    if (text && !copy)
+    if (text && !copy) {
         return FALSE;
+    }
     SysFreeString(*target);
     *target = copy;
     return TRUE;
 }
 
 INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length) {
-    if (!target)
+    if (!target) {
         return FALSE;
+    }
     BSTR copy = SysAllocStringLen(text, length);
-    if (!copy)
+    if (!copy) {
         return FALSE;
+    }
     SysFreeString(*target);
     *target = copy;
     return TRUE;
 }
 
 void SysFreeString(BSTR text) {
-    if (text)
+    if (text) {
         std::free(header_of(text));
+    }
 }
 
 UINT SysStringLen(BSTR text) {

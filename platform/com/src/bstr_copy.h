@@ -10,15 +10,17 @@ namespace lxcom::detail {
 
 inline BSTR copy_of(const OLECHAR* text, UINT length) {
     BSTR copy = SysAllocStringLen(text, length);
-    if (!copy)
+    if (!copy) {
         _com_issue_error(E_OUTOFMEMORY);
+    }
     return copy;
 }
 
 inline UINT length_of(const OLECHAR* text) {
     UINT n = 0;
-    while (text[n])
+    while (text[n]) {
         ++n;
+    }
     return n;
 }
 

@@ -41,15 +41,17 @@ void _bstr_t::unshare() {
 }
 
 _bstr_t::_bstr_t(const _bstr_t& other) noexcept : m_data(other.m_data) {
-    if (m_data)
+    if (m_data) {
         ++m_data->refs;
+    }
 }
 
 _bstr_t::_bstr_t(_bstr_t&& other) noexcept : m_data(std::exchange(other.m_data, nullptr)) {}
 
 _bstr_t::_bstr_t(const OLECHAR* text) {
-    if (text)
+    if (text) {
         m_data = make(copy_of(text, length_of(text)));
+    }
 }
 
 _bstr_t::_bstr_t(const char* utf8) {
@@ -61,8 +63,9 @@ _bstr_t::_bstr_t(const char* utf8) {
 
 _bstr_t::_bstr_t(BSTR text, bool copy) {
     if (copy) {
-        if (text)
+        if (text) {
             m_data = make(copy_of(text, SysStringLen(text)));
+        }
     } else {
         m_data = make(text);
     }
@@ -70,8 +73,9 @@ _bstr_t::_bstr_t(BSTR text, bool copy) {
 
 _bstr_t::_bstr_t(const _variant_t& value) {
     if (value.vt == VT_BSTR) {
-        if (value.bstrVal)
+        if (value.bstrVal) {
             m_data = make(copy_of(value.bstrVal, SysStringLen(value.bstrVal)));
+        }
         return;
     }
     _variant_t text;
@@ -86,8 +90,9 @@ _bstr_t::~_bstr_t() {
 
 _bstr_t& _bstr_t::operator=(const _bstr_t& other) noexcept {
     if (m_data != other.m_data) {
-        if (other.m_data)
+        if (other.m_data) {
             ++other.m_data->refs;
+        }
         release();
         m_data = other.m_data;
     }
@@ -125,8 +130,9 @@ UINT _bstr_t::length() const noexcept {
 }
 
 BSTR _bstr_t::copy(bool copy) const {
-    if (!m_data || !m_data->text)
+    if (!m_data || !m_data->text) {
         return nullptr;
+    }
     return copy ? copy_of(m_data->text, SysStringLen(m_data->text)) : m_data->text;
 }
 
@@ -137,8 +143,9 @@ void _bstr_t::Attach(BSTR text) {
 }
 
 BSTR _bstr_t::Detach() {
-    if (!m_data)
+    if (!m_data) {
         return nullptr;
+    }
     BSTR text = nullptr;
     if (m_data->refs.load() > 1) {
         text = copy();
@@ -169,8 +176,9 @@ _bstr_t& _bstr_t::operator+=(const _bstr_t& other) {
     const UINT a = length();
     const UINT b = other.length();
     BSTR joined = SysAllocStringLen(nullptr, a + b);
-    if (!joined)
+    if (!joined) {
         _com_issue_error(E_OUTOFMEMORY);
+    }
     std::copy_n(static_cast<const OLECHAR*>(*this), a, joined);
     std::copy_n(static_cast<const OLECHAR*>(other), b, joined + a);
     Attach(joined);
@@ -196,8 +204,9 @@ bool _bstr_t::operator!() const noexcept {
 
 bool operator==(const _bstr_t& a, const _bstr_t& b) noexcept {
     const UINT n = a.length();
-    if (n != b.length())
+    if (n != b.length()) {
         return false;
+    }
     const OLECHAR* x = a;
     const OLECHAR* y = b;
     return std::equal(x, x + n, y);

@@ -50,11 +50,13 @@ constexpr KnownCode kKnownCodes[] = {
 };
 
 _bstr_t text_of(IErrorInfo* info, HRESULT (STDMETHODCALLTYPE IErrorInfo::*getter)(BSTR*)) {
-    if (!info)
+    if (!info) {
         return _bstr_t();
+    }
     BSTR text = nullptr;
-    if (FAILED((info->*getter)(&text)))
+    if (FAILED((info->*getter)(&text))) {
         return _bstr_t();
+    }
     return _bstr_t(text, false);
 }
 
@@ -65,22 +67,26 @@ _com_error::_com_error(HRESULT hr, IErrorInfo* info, bool addRef) noexcept
 
 _com_error::_com_error(HRESULT hr, IErrorInfo* info, bool addRef, REFIID iid) noexcept
     : m_hr(hr), m_info(info), m_iid(iid) {
-    if (m_info && addRef)
+    if (m_info && addRef) {
         m_info->AddRef();
+    }
 }
 
 _com_error::_com_error(const _com_error& other) noexcept
     : m_hr(other.m_hr), m_info(other.m_info), m_iid(other.m_iid) {
-    if (m_info)
+    if (m_info) {
         m_info->AddRef();
+    }
 }
 
 _com_error& _com_error::operator=(const _com_error& other) noexcept {
     if (this != &other) {
-        if (other.m_info)
+        if (other.m_info) {
             other.m_info->AddRef();
-        if (m_info)
+        }
+        if (m_info) {
             m_info->Release();
+        }
         m_hr = other.m_hr;
         m_info = other.m_info;
         m_iid = other.m_iid;
@@ -90,20 +96,23 @@ _com_error& _com_error::operator=(const _com_error& other) noexcept {
 }
 
 _com_error::~_com_error() {
-    if (m_info)
+    if (m_info) {
         m_info->Release();
+    }
 }
 
 WORD _com_error::WCode() const noexcept {
     const auto code = static_cast<std::uint32_t>(m_hr);
-    if (code >= 0x80040200u && code <= 0x8004FFFFu)
+    if (code >= 0x80040200u && code <= 0x8004FFFFu) {
         return static_cast<WORD>(code - 0x80040200u);
+    }
     return 0;
 }
 
 IErrorInfo* _com_error::ErrorInfo() const noexcept {
-    if (m_info)
+    if (m_info) {
         m_info->AddRef();
+    }
     return m_info;
 }
 
@@ -119,14 +128,16 @@ _bstr_t _com_error::HelpFile() const {
 
 DWORD _com_error::HelpContext() const {
     DWORD context = 0;
-    if (m_info)
+    if (m_info) {
         m_info->GetHelpContext(&context);
+    }
     return context;
 }
 
 ::GUID _com_error::GUID() const {
-    if (!m_info)
+    if (!m_info) {
         return m_iid;
+    }
     ::GUID id = GUID_NULL;
     m_info->GetGUID(&id);
     return id;
@@ -160,8 +171,9 @@ void _com_issue_errorex(HRESULT hr, IUnknown* obj, REFIID iid) {
         if (SUCCEEDED(obj->QueryInterface(lxcom::uuidof<ISupportErrorInfo>(),
                                           reinterpret_cast<void**>(&support))) &&
             support) {
-            if (support->InterfaceSupportsErrorInfo(iid) == S_OK)
+            if (support->InterfaceSupportsErrorInfo(iid) == S_OK) {
                 GetErrorInfo(0, &info);
+            }
             support->Release();
         }
     }

@@ -42,8 +42,9 @@ std::u16string class_key(REFCLSID clsid) {
 
 void report(const std::string& text) {
     ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)))
+    if (FAILED(CreateErrorInfo(&create))) {
         return;
+    }
     std::u16string description = lxcom::to_utf16(text);
     create->SetDescription(description.data());
     create->SetSource(const_cast<LPOLESTR>(u"lxcom"));
@@ -64,8 +65,9 @@ public:
     ModuleUse(const ModuleUse&) = delete;
     ModuleUse& operator=(const ModuleUse&) = delete;
     ~ModuleUse() {
-        if (!m_module)
+        if (!m_module) {
             return;
+        }
         std::lock_guard<std::mutex> lock(modules_mutex());
         --m_module->creating;
     }
@@ -113,8 +115,9 @@ HRESULT load_module(const std::string& path, GetClassObjectFunction& entry, Modu
 }
 
 HRESULT class_object(REFCLSID clsid, DWORD context, REFIID iid, LPVOID* object, ModuleUse& use) {
-    if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)))
+    if (!(context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) {
         return REGDB_E_CLASSNOTREG;
+    }
     lxcom::RegistryKey root;
     if (FAILED(lxcom::Registry::read(root))) {
         report("the registry file " + lxcom::Registry::file_path() + " cannot be read");
@@ -124,12 +127,14 @@ HRESULT class_object(REFCLSID clsid, DWORD context, REFIID iid, LPVOID* object, 
     lxcom::normalize_key_path(class_key(clsid) + u"\\InprocServer32", key);
     const lxcom::RegistryKey* server = root.find(key);
     const lxcom::RegistryValue* path = server ? server->value(u"") : nullptr;
-    if (!path || path->data.empty())
+    if (!path || path->data.empty()) {
         return REGDB_E_CLASSNOTREG;
+    }
     GetClassObjectFunction entry = nullptr;
     const HRESULT hr = load_module(lxcom::to_utf8(path->data), entry, use);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     return entry(clsid, iid, object);
 }
 
@@ -156,8 +161,9 @@ std::optional<CLSID> class_of(std::u16string_view progId, int depth = 0) {
 extern "C" {
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
-    if (!object)
+    if (!object) {
         return E_INVALIDARG;
+    }
     *object = nullptr;
     ModuleUse use;
     return class_object(clsid, context, iid, object, use);
@@ -165,24 +171,29 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVO
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid,
                          LPVOID* object) {
-    if (!object)
+    if (!object) {
         return E_INVALIDARG;
+    }
     *object = nullptr;
-    if (outer && iid != IID_IUnknown)
+    if (outer && iid != IID_IUnknown) {
         return CLASS_E_NOAGGREGATION;
+    }
     if (clsid == CLSID_StdGlobalInterfaceTable) {
-        if (outer)
+        if (outer) {
             return CLASS_E_NOAGGREGATION;
+        }
         return lxcom::detail::global_interface_table().QueryInterface(iid, object);
     }
     ModuleUse use;
     IClassFactory* factory = nullptr;
     HRESULT hr = class_object(clsid, context, lxcom::uuidof<IClassFactory>(),
                               reinterpret_cast<void**>(&factory), use);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
-    if (!factory)
+    }
+    if (!factory) {
         return E_UNEXPECTED;
+    }
     hr = factory->CreateInstance(outer, iid, object);
     factory->Release();
     return hr;
@@ -203,31 +214,37 @@ void CoFreeUnusedLibraries() {
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
-    if (!progId || !clsid)
+    if (!progId || !clsid) {
         return E_INVALIDARG;
+    }
     *clsid = GUID_NULL;
     const std::u16string name(progId);
-    if (name.empty() || name.find(u'\\') != std::u16string::npos)
+    if (name.empty() || name.find(u'\\') != std::u16string::npos) {
         return CO_E_CLASSSTRING;
+    }
     const std::optional<CLSID> found = class_of(name);
-    if (!found)
+    if (!found) {
         return CO_E_CLASSSTRING;
+    }
     *clsid = *found;
     return S_OK;
 }
 
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
-    if (!progId)
+    if (!progId) {
         return E_INVALIDARG;
+    }
     *progId = nullptr;
     const std::optional<std::u16string> name =
         lxcom::Registry::get_value(class_key(clsid) + u"\\ProgID");
-    if (!name || name->empty())
+    if (!name || name->empty()) {
         return REGDB_E_CLASSNOTREG;
+    }
     const std::size_t bytes = (name->size() + 1) * sizeof(OLECHAR);
     *progId = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-    if (!*progId)
+    if (!*progId) {
         return E_OUTOFMEMORY;
+    }
     std::memcpy(*progId, name->c_str(), bytes);
     return S_OK;
 }

@@ -10,8 +10,9 @@ namespace {
 class ErrorObject final : public IErrorInfo, public ICreateErrorInfo {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (iid == IID_IUnknown || iid == lxcom::uuidof<IErrorInfo>()) {
             *object = static_cast<IErrorInfo*>(this);
         } else if (iid == lxcom::uuidof<ICreateErrorInfo>()) {
@@ -26,14 +27,16 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --m_refs;
-        if (left == 0)
+        if (left == 0) {
             delete this;
+        }
         return left;
     }
 
     HRESULT STDMETHODCALLTYPE GetGUID(GUID* guid) override {
-        if (!guid)
+        if (!guid) {
             return E_INVALIDARG;
+        }
         *guid = m_guid;
         return S_OK;
     }
@@ -43,8 +46,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* text) override { return give(m_helpFile, text); }
     HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* context) override {
-        if (!context)
+        if (!context) {
             return E_INVALIDARG;
+        }
         *context = m_helpContext;
         return S_OK;
     }
@@ -70,8 +74,9 @@ private:
         SysFreeString(m_helpFile);
     }
     static HRESULT give(BSTR field, BSTR* out) {
-        if (!out)
+        if (!out) {
             return E_INVALIDARG;
+        }
         *out = field ? SysAllocStringLen(field, SysStringLen(field)) : nullptr;
         return field && !*out ? E_OUTOFMEMORY : S_OK;
     }
@@ -91,8 +96,9 @@ private:
 struct ThreadErrorSlot {
     IErrorInfo* info = nullptr;
     ~ThreadErrorSlot() {
-        if (info)
+        if (info) {
             info->Release();
+        }
     }
 };
 
@@ -107,18 +113,21 @@ extern "C" {
 
 HRESULT SetErrorInfo(ULONG, IErrorInfo* info) {
     ThreadErrorSlot& slot = thread_slot();
-    if (info)
+    if (info) {
         info->AddRef();
+    }
     IErrorInfo* previous = slot.info;
     slot.info = info;
-    if (previous)
+    if (previous) {
         previous->Release();
+    }
     return S_OK;
 }
 
 HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
-    if (!info)
+    if (!info) {
         return E_INVALIDARG;
+    }
     ThreadErrorSlot& slot = thread_slot();
     *info = slot.info;
     slot.info = nullptr;
@@ -126,8 +135,9 @@ HRESULT GetErrorInfo(ULONG, IErrorInfo** info) {
 }
 
 HRESULT CreateErrorInfo(ICreateErrorInfo** info) {
-    if (!info)
+    if (!info) {
         return E_INVALIDARG;
+    }
     *info = new (std::nothrow) ErrorObject;
     return *info ? S_OK : E_OUTOFMEMORY;
 }

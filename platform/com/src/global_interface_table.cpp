@@ -13,8 +13,9 @@ namespace {
 class GlobalInterfaceTable final : public IGlobalInterfaceTable {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (iid == IID_IUnknown || iid == uuidof<IGlobalInterfaceTable>()) {
             *object = static_cast<IGlobalInterfaceTable*>(this);
             return S_OK;
@@ -28,15 +29,18 @@ public:
 
     HRESULT STDMETHODCALLTYPE RegisterInterfaceInGlobal(IUnknown* object, REFIID iid,
                                                         DWORD* cookie) override {
-        if (!cookie)
+        if (!cookie) {
             return E_INVALIDARG;
+        }
         *cookie = 0;
-        if (!object)
+        if (!object) {
             return E_INVALIDARG;
+        }
         IUnknown* held = nullptr;
         const HRESULT hr = object->QueryInterface(iid, reinterpret_cast<void**>(&held));
-        if (FAILED(hr) || !held)
+        if (FAILED(hr) || !held) {
             return FAILED(hr) ? hr : E_NOINTERFACE;
+        }
         std::lock_guard<std::mutex> lock(m_mutex);
         do {
             *cookie = m_next++;
@@ -50,8 +54,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const auto it = m_entries.find(cookie);
-            if (it == m_entries.end())
+            if (it == m_entries.end()) {
                 return E_INVALIDARG;
+            }
             held = it->second;
             m_entries.erase(it);
         }
@@ -61,15 +66,17 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetInterfaceFromGlobal(DWORD cookie, REFIID iid,
                                                      void** object) override {
-        if (!object)
+        if (!object) {
             return E_INVALIDARG;
+        }
         *object = nullptr;
         IUnknown* held = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const auto it = m_entries.find(cookie);
-            if (it == m_entries.end())
+            if (it == m_entries.end()) {
                 return E_INVALIDARG;
+            }
             held = it->second;
             held->AddRef();
         }

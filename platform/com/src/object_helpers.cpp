@@ -31,14 +31,16 @@ HRESULT query_interface_map(void* object, std::span<const InterfaceEntry> map, R
 HRESULT set_error_info(HRESULT hr, std::u16string_view description, REFGUID guid,
                        std::u16string_view source) noexcept {
     ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)))
+    if (FAILED(CreateErrorInfo(&create))) {
         return hr;
+    }
     try {
         std::u16string text(description);
         std::u16string from(source);
         create->SetDescription(text.data());
-        if (!from.empty())
+        if (!from.empty()) {
             create->SetSource(from.data());
+        }
     } catch (...) {
     }
     create->SetGUID(guid);
@@ -65,14 +67,16 @@ const VARIANT& DispatchArgs::at(UINT index) const noexcept {
 }
 
 HRESULT DispatchArgs::fail(UINT index, HRESULT hr) const noexcept {
-    if (m_argErr && index < m_count)
+    if (m_argErr && index < m_count) {
         *m_argErr = m_count - 1 - index;
+    }
     return hr;
 }
 
 HRESULT DispatchArgs::convert(UINT index, VARTYPE vt, _variant_t& out) const {
-    if (index >= m_count)
+    if (index >= m_count) {
         return DISP_E_PARAMNOTFOUND;
+    }
     const HRESULT hr = VariantChangeType(&out, &at(index), 0, vt);
     if (FAILED(hr)) {
         return fail(index, hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH);
@@ -87,8 +91,9 @@ HRESULT get_converted(const DispatchArgs& args, UINT index, VARTYPE vt, T VARIAN
                       T& out) {
     _variant_t value;
     const HRESULT hr = args.convert(index, vt, value);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         out = value.*member;
+    }
     return hr;
 }
 }  // namespace
@@ -116,24 +121,28 @@ HRESULT DispatchArgs::get_bstr(UINT index, _bstr_t& out) const {
 }
 
 HRESULT DispatchArgs::get_variant(UINT index, _variant_t& out) const {
-    if (index >= m_count)
+    if (index >= m_count) {
         return DISP_E_PARAMNOTFOUND;
+    }
     _variant_t value;
     const HRESULT hr = VariantCopyInd(&value, &at(index));
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return fail(index, DISP_E_TYPEMISMATCH);
+    }
     out = std::move(value);
     return S_OK;
 }
 
 HRESULT DispatchArgs::get_unknown(UINT index, ComPtr<IUnknown>& out) const {
-    if (index >= m_count)
+    if (index >= m_count) {
         return DISP_E_PARAMNOTFOUND;
+    }
     VARIANT value;
     VariantInit(&value);
     HRESULT hr = VariantCopyInd(&value, &at(index));
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return fail(index, DISP_E_TYPEMISMATCH);
+    }
     if (value.vt == VT_EMPTY) {
         out = nullptr;
         return S_OK;
@@ -148,15 +157,17 @@ HRESULT DispatchArgs::get_unknown(UINT index, ComPtr<IUnknown>& out) const {
 }
 
 void* DispatchArgs::ref(UINT index, VARTYPE vt) const noexcept {
-    if (index >= m_count)
+    if (index >= m_count) {
         return nullptr;
+    }
     const VARIANT& value = at(index);
     return value.vt == (VT_BYREF | vt) ? value.byref : nullptr;
 }
 
 void put_result(VARIANT* result, _variant_t value) noexcept {
-    if (result)
+    if (result) {
         *result = value.Detach();
+    }
 }
 
 namespace detail {
@@ -168,26 +179,31 @@ bool dispatch_name_equal(const char16_t* a, const char16_t* b) noexcept {
 
 HRESULT dispatch_check(REFIID iid, WORD flags, WORD kinds, UINT argCount,
                        const DISPPARAMS* params) noexcept {
-    if (iid != IID_NULL)
+    if (iid != IID_NULL) {
         return DISP_E_UNKNOWNINTERFACE;
-    if (!(flags & kinds))
+    }
+    if (!(flags & kinds)) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     const UINT named = params ? params->cNamedArgs : 0;
     const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     if (named > 0 && !(put && named == 1 && params->rgdispidNamedArgs &&
                        params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT)) {
         return DISP_E_NONAMEDARGS;
     }
-    if ((params ? params->cArgs : 0) != argCount)
+    if ((params ? params->cArgs : 0) != argCount) {
         return DISP_E_BADPARAMCOUNT;
-    if (argCount > 0 && !params->rgvarg)
+    }
+    if (argCount > 0 && !params->rgvarg) {
         return E_INVALIDARG;
+    }
     return S_OK;
 }
 
 HRESULT dispatch_failed(HRESULT hr, EXCEPINFO* excepInfo) noexcept {
-    if (!excepInfo)
+    if (!excepInfo) {
         return hr;
+    }
     *excepInfo = EXCEPINFO{};
     excepInfo->scode = hr;
     IErrorInfo* info = nullptr;
@@ -231,13 +247,15 @@ public:
 
     Enumerator(std::vector<Item> items, AddRefItem addRef, ReleaseItem release)
         : m_items(std::move(items)), m_addRef(addRef), m_release(release) {
-        for (const Item& item : m_items)
+        for (const Item& item : m_items) {
             m_addRef(item);
+        }
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         if (iid == IID_IUnknown || iid == uuidof<Enum>()) {
             *out = static_cast<Enum*>(this);
             AddRef();
@@ -249,21 +267,24 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --m_refs;
-        if (left == 0)
+        if (left == 0) {
             delete this;
+        }
         return left;
     }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Item* items, ULONG* fetched) override {
-        if (!items || (count > 1 && !fetched))
+        if (!items || (count > 1 && !fetched)) {
             return E_POINTER;
+        }
         ULONG n = 0;
         while (n < count && m_pos < m_items.size()) {
             items[n] = m_items[m_pos++];
             m_addRef(items[n]);
             ++n;
         }
-        if (fetched)
+        if (fetched) {
             *fetched = n;
+        }
         return n == count ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
@@ -276,11 +297,13 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Clone(Enum** copy) override {
-        if (!copy)
+        if (!copy) {
             return E_POINTER;
+        }
         auto* clone = new (std::nothrow) Enumerator(m_items, m_addRef, m_release);
-        if (!clone)
+        if (!clone) {
             return E_OUTOFMEMORY;
+        }
         clone->m_pos = m_pos;
         *copy = clone;
         return S_OK;
@@ -288,8 +311,9 @@ public:
 
 private:
     ~Enumerator() {
-        for (const Item& item : m_items)
+        for (const Item& item : m_items) {
             m_release(item);
+        }
     }
 
     std::vector<Item> m_items;
@@ -306,8 +330,9 @@ using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*>;
 
 HRESULT make_connection_point_enumerator(std::span<IConnectionPoint* const> points,
                                          IEnumConnectionPoints** out) noexcept {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     *out = nullptr;
     try {
         *out = new PointEnumerator(
@@ -322,14 +347,16 @@ HRESULT make_connection_point_enumerator(std::span<IConnectionPoint* const> poin
 
 ConnectionPoint::~ConnectionPoint() {
     for (IUnknown* sink : m_sinks) {
-        if (sink)
+        if (sink) {
             sink->Release();
+        }
     }
 }
 
 HRESULT ConnectionPoint::QueryInterface(REFIID iid, void** out) {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     if (iid == IID_IUnknown || iid == uuidof<IConnectionPoint>()) {
         *out = static_cast<IConnectionPoint*>(this);
         AddRef();
@@ -350,28 +377,33 @@ ULONG ConnectionPoint::Release() {
 }
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) {
-    if (!iid)
+    if (!iid) {
         return E_POINTER;
+    }
     *iid = m_iid;
     return S_OK;
 }
 
 HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
-    if (!container)
+    if (!container) {
         return E_POINTER;
+    }
     *container = m_container.load(std::memory_order_relaxed);
-    if (!*container)
+    if (!*container) {
         return E_UNEXPECTED;
+    }
     (*container)->AddRef();
     return S_OK;
 }
 
 HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
-    if (!cookie)
+    if (!cookie) {
         return E_POINTER;
+    }
     *cookie = 0;
-    if (!sink)
+    if (!sink) {
         return E_POINTER;
+    }
     IUnknown* held = nullptr;
     if (FAILED(sink->QueryInterface(m_iid, reinterpret_cast<void**>(&held))) || !held) {
         return CONNECT_E_CANNOTCONNECT;
@@ -379,8 +411,9 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto empty = std::find(m_sinks.begin(), m_sinks.end(), nullptr);
     try {
-        if (empty == m_sinks.end())
+        if (empty == m_sinks.end()) {
             empty = m_sinks.insert(m_sinks.end(), nullptr);
+        }
     } catch (...) {
         held->Release();
         return E_OUTOFMEMORY;
@@ -404,16 +437,18 @@ HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
 }
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
-    if (!connections)
+    if (!connections) {
         return E_POINTER;
+    }
     *connections = nullptr;
     try {
         std::vector<CONNECTDATA> items;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             for (std::size_t slot = 0; slot < m_sinks.size(); ++slot) {
-                if (m_sinks[slot])
+                if (m_sinks[slot]) {
                     items.push_back({m_sinks[slot], static_cast<DWORD>(slot + 1)});
+                }
             }
             // The enumerator takes its references while the slots cannot change.
             *connections = new ConnectionEnumerator(

@@ -56,12 +56,14 @@ public:
         std::vector<Token> tokens;
         while (true) {
             while (m_pos < m_script.size() && is_space(m_script[m_pos])) {
-                if (m_script[m_pos] == u'\n')
+                if (m_script[m_pos] == u'\n') {
                     ++m_line;
+                }
                 ++m_pos;
             }
-            if (m_pos >= m_script.size())
+            if (m_pos >= m_script.size()) {
                 return tokens;
+            }
             Token token;
             token.line = m_line;
             if (m_script[m_pos] == u'\'') {
@@ -69,8 +71,9 @@ public:
                 token.text = quoted();
             } else {
                 const std::size_t start = m_pos;
-                while (m_pos < m_script.size() && !is_space(m_script[m_pos]))
+                while (m_pos < m_script.size() && !is_space(m_script[m_pos])) {
                     ++m_pos;
+                }
                 token.text = replaced(m_script.substr(start, m_pos - start));
             }
             tokens.push_back(std::move(token));
@@ -83,8 +86,9 @@ private:
         std::u16string raw;
         ++m_pos;
         while (true) {
-            if (m_pos >= m_script.size())
+            if (m_pos >= m_script.size()) {
                 throw ScriptError{"unterminated quoted text", line};
+            }
             const char16_t c = m_script[m_pos++];
             if (c == u'\'') {
                 if (m_pos < m_script.size() && m_script[m_pos] == u'\'') {
@@ -94,8 +98,9 @@ private:
                 }
                 return replaced(raw);
             }
-            if (c == u'\n')
+            if (c == u'\n') {
                 ++m_line;
+            }
             raw.push_back(c);
         }
     }
@@ -108,8 +113,9 @@ private:
                 continue;
             }
             const std::size_t end = text.find(u'%', k + 1);
-            if (end == std::u16string_view::npos)
+            if (end == std::u16string_view::npos) {
                 throw ScriptError{"unpaired '%'", m_line};
+            }
             const std::u16string_view name = text.substr(k + 1, end - k - 1);
             if (name.empty()) {
                 out.push_back(u'%');
@@ -127,8 +133,9 @@ private:
 
     const std::u16string* lookup(std::u16string_view name) const {
         for (const auto& [key, item] : m_replacements) {
-            if (names_equal(key, name))
+            if (names_equal(key, name)) {
                 return &item;
+            }
         }
         return nullptr;
     }
@@ -193,8 +200,9 @@ private:
             if (peek_is(u"val")) {
                 ++m_pos;
                 const Token& name = next("a value name");
-                if (!owner)
+                if (!owner) {
                     throw ScriptError{"a value needs a key", name.line};
+                }
                 ScriptValue value = assigned();
                 value.name = name.text;
                 owner->values.push_back(std::move(value));
@@ -208,16 +216,18 @@ private:
             } else if (peek_is(u"Delete")) {
                 key.flag = KeyFlag::Delete;
             }
-            if (key.flag != KeyFlag::None)
+            if (key.flag != KeyFlag::None) {
                 ++m_pos;
+            }
             const Token& name = next("a key name");
             if ((!name.quoted && (name.text == u"{" || name.text == u"}" || name.text == u"=")) ||
                 name.text.empty() || name.text.find(u'\\') != std::u16string::npos) {
                 throw ScriptError{"bad key name '" + to_utf8(name.text) + "'", name.line};
             }
             key.name = name.text;
-            if (peek_is(u"="))
+            if (peek_is(u"=")) {
                 key.defaultValue = assigned();
+            }
             if (peek_is(u"{")) {
                 ++m_pos;
                 key.subkeys = body(&key);
@@ -259,8 +269,9 @@ void set_values(RegistryKey& key, const ScriptKey& script) {
     if (script.defaultValue) {
         key.set_value(u"", script.defaultValue->data, script.defaultValue->type);
     }
-    for (const ScriptValue& value : script.values)
+    for (const ScriptValue& value : script.values) {
         key.set_value(value.name, value.data, value.type);
+    }
 }
 
 void register_key(RegistryKey& parent, const ScriptKey& script) {
@@ -268,28 +279,34 @@ void register_key(RegistryKey& parent, const ScriptKey& script) {
         parent.remove(script.name);
         return;
     }
-    if (script.flag == KeyFlag::ForceRemove)
+    if (script.flag == KeyFlag::ForceRemove) {
         parent.remove(script.name);
+    }
     RegistryKey& key = parent.create(script.name);
     set_values(key, script);
-    for (const ScriptKey& subkey : script.subkeys)
+    for (const ScriptKey& subkey : script.subkeys) {
         register_key(key, subkey);
+    }
 }
 
 void unregister_key(RegistryKey& parent, const ScriptKey& script) {
     RegistryKey* key = parent.find(script.name);
-    if (!key || script.flag == KeyFlag::Delete)
+    if (!key || script.flag == KeyFlag::Delete) {
         return;
+    }
     if (script.flag == KeyFlag::ForceRemove) {
         parent.remove(script.name);
         return;
     }
-    for (const ScriptKey& subkey : script.subkeys)
+    for (const ScriptKey& subkey : script.subkeys) {
         unregister_key(*key, subkey);
-    for (const ScriptValue& value : script.values)
+    }
+    for (const ScriptValue& value : script.values) {
         key->remove_value(value.name);
-    if (script.flag != KeyFlag::NoRemove && key->subkeys().empty())
+    }
+    if (script.flag != KeyFlag::NoRemove && key->subkeys().empty()) {
         parent.remove(script.name);
+    }
 }
 
 HRESULT script_error(const ScriptError& error) {
@@ -365,8 +382,9 @@ HRESULT Registrar::run(std::u16string_view script, bool registering) {
 
 std::u16string module_path(const void* address) {
     Dl_info info{};
-    if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname) {
         return {};
+    }
     char resolved[PATH_MAX];
     const char* path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
     return to_utf16(path);

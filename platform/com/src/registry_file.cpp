@@ -31,8 +31,9 @@ const xmlChar* xml(const char* text) {
 std::u16string attribute(xmlNode* node, const char* name, bool& present) {
     xmlChar* value = xmlGetProp(node, xml(name));
     present = value != nullptr;
-    if (!value)
+    if (!value) {
         return {};
+    }
     std::u16string text = to_utf16(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
@@ -47,10 +48,12 @@ bool read_key(xmlNode* element, RegistryKey& key) {
         bool present = false;
         if (is_element(node, "key")) {
             const std::u16string name = attribute(node, "name", present);
-            if (!present || name.empty() || name.find(u'\\') != std::u16string::npos)
+            if (!present || name.empty() || name.find(u'\\') != std::u16string::npos) {
                 return false;
-            if (!read_key(node, key.create(name)))
+            }
+            if (!read_key(node, key.create(name))) {
                 return false;
+            }
         } else if (is_element(node, "value")) {
             const std::u16string name = attribute(node, "name", present);
             const std::u16string type = attribute(node, "type", present);
@@ -69,13 +72,16 @@ bool read_key(xmlNode* element, RegistryKey& key) {
 bool storable(std::u16string_view text) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char16_t c = text[k];
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
             return false;
-        if (c == 0xFFFE || c == 0xFFFF)
+        }
+        if (c == 0xFFFE || c == 0xFFFF) {
             return false;
+        }
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (k + 1 == text.size() || text[k + 1] < 0xDC00 || text[k + 1] > 0xDFFF)
+            if (k + 1 == text.size() || text[k + 1] < 0xDC00 || text[k + 1] > 0xDFFF) {
                 return false;
+            }
             ++k;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
@@ -86,22 +92,27 @@ bool storable(std::u16string_view text) {
 
 bool write_key(const RegistryKey& key, xmlNode* element) {
     for (const RegistryValue& value : key.values()) {
-        if (!storable(value.name) || !storable(value.data))
+        if (!storable(value.name) || !storable(value.data)) {
             return false;
+        }
         xmlNode* node =
             xmlNewTextChild(element, nullptr, xml("value"), xml(to_utf8(value.data).c_str()));
-        if (!value.name.empty())
+        if (!value.name.empty()) {
             xmlSetProp(node, xml("name"), xml(to_utf8(value.name).c_str()));
-        if (value.type == RegistryValueType::Dword)
+        }
+        if (value.type == RegistryValueType::Dword) {
             xmlSetProp(node, xml("type"), xml("dword"));
+        }
     }
     for (const auto& subkey : key.subkeys()) {
-        if (!storable(subkey->name()))
+        if (!storable(subkey->name())) {
             return false;
+        }
         xmlNode* node = xmlNewChild(element, nullptr, xml("key"), nullptr);
         xmlSetProp(node, xml("name"), xml(to_utf8(subkey->name()).c_str()));
-        if (!write_key(*subkey, node))
+        if (!write_key(*subkey, node)) {
             return false;
+        }
     }
     return true;
 }
@@ -114,27 +125,32 @@ void init_libxml() {
 HRESULT read_file(const std::string& path, RegistryKey& root) {
     root = RegistryKey();
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(path, error)) {
         return error ? REGDB_E_READREGDB : S_OK;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return REGDB_E_READREGDB;
+    }
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         return S_OK;  // empty file
+    }
     init_libxml();
     // No network, no external entities, no DTD: the file is data, never a pointer elsewhere.
     xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc)
+    if (!doc) {
         return REGDB_E_READREGDB;
+    }
     xmlNode* top = xmlDocGetRootElement(doc);
     const bool ok = top && is_element(top, "registry") && read_key(top, root);
     xmlFreeDoc(doc);
-    if (!ok)
+    if (!ok) {
         root = RegistryKey();
+    }
     return ok ? S_OK : REGDB_E_READREGDB;
 }
 
@@ -158,8 +174,9 @@ HRESULT write_file(const std::string& path, const RegistryKey& root) {
     int size = 0;
     xmlDocDumpFormatMemoryEnc(doc, &bytes, &size, "UTF-8", 1);
     xmlFreeDoc(doc);
-    if (!bytes)
+    if (!bytes) {
         return E_OUTOFMEMORY;
+    }
 
     const lxfiles::FileResult written = lxfiles::replace_file(
         path,
@@ -238,12 +255,14 @@ HRESULT Registry::read(RegistryKey& root) {
 HRESULT Registry::update(const std::function<HRESULT(RegistryKey& root)>& change) {
     const std::string path = file_path();
     WriteLock lock(path);
-    if (!lock.held())
+    if (!lock.held()) {
         return cannot_write(path + ".lock", lock.failure());
+    }
     RegistryKey root;
     HRESULT hr = read_file(path, root);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     try {
         hr = change(root);
     } catch (const std::bad_alloc&) {
@@ -251,8 +270,9 @@ HRESULT Registry::update(const std::function<HRESULT(RegistryKey& root)>& change
     } catch (...) {
         return E_FAIL;
     }
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     const HRESULT written = write_file(path, root);
     return FAILED(written) ? written : hr;
 }
@@ -260,22 +280,26 @@ HRESULT Registry::update(const std::function<HRESULT(RegistryKey& root)>& change
 std::optional<std::u16string> Registry::get_value(std::u16string_view keyPath,
                                                   std::u16string_view name) {
     std::u16string path;
-    if (FAILED(full_path(keyPath, path)))
+    if (FAILED(full_path(keyPath, path))) {
         return std::nullopt;
+    }
     RegistryKey root;
-    if (FAILED(read(root)))
+    if (FAILED(read(root))) {
         return std::nullopt;
+    }
     const RegistryKey* key = root.find(path);
     const RegistryValue* value = key ? key->value(name) : nullptr;
-    if (!value)
+    if (!value) {
         return std::nullopt;
+    }
     return value->data;
 }
 
 bool Registry::key_exists(std::u16string_view keyPath) {
     std::u16string path;
-    if (FAILED(full_path(keyPath, path)))
+    if (FAILED(full_path(keyPath, path))) {
         return false;
+    }
     RegistryKey root;
     return SUCCEEDED(read(root)) && root.find(path) != nullptr;
 }
@@ -283,8 +307,9 @@ bool Registry::key_exists(std::u16string_view keyPath) {
 HRESULT Registry::set_value(std::u16string_view keyPath, std::u16string_view name,
                             std::u16string_view data, RegistryValueType type) {
     std::u16string path;
-    if (FAILED(full_path(keyPath, path)))
+    if (FAILED(full_path(keyPath, path))) {
         return E_INVALIDARG;
+    }
     return update([&](RegistryKey& root) {
         root.create(path).set_value(name, data, type);
         return S_OK;
@@ -293,17 +318,20 @@ HRESULT Registry::set_value(std::u16string_view keyPath, std::u16string_view nam
 
 HRESULT Registry::delete_key(std::u16string_view keyPath) {
     std::u16string path;
-    if (FAILED(full_path(keyPath, path)))
+    if (FAILED(full_path(keyPath, path))) {
         return E_INVALIDARG;
-    if (path.find(u'\\') == std::u16string::npos)
+    }
+    if (path.find(u'\\') == std::u16string::npos) {
         return E_ACCESSDENIED;  // hives stay
+    }
     return update([&](RegistryKey& root) { return root.remove(path) ? S_OK : S_FALSE; });
 }
 
 HRESULT Registry::delete_value(std::u16string_view keyPath, std::u16string_view name) {
     std::u16string path;
-    if (FAILED(full_path(keyPath, path)))
+    if (FAILED(full_path(keyPath, path))) {
         return E_INVALIDARG;
+    }
     return update([&](RegistryKey& root) {
         RegistryKey* key = root.find(path);
         return key && key->remove_value(name) ? S_OK : S_FALSE;

@@ -19,8 +19,9 @@ std::vector<std::u16string_view> split(std::u16string_view path) {
     while (true) {
         const std::size_t end = path.find(u'\\', start);
         parts.push_back(path.substr(start, end == std::u16string_view::npos ? end : end - start));
-        if (end == std::u16string_view::npos)
+        if (end == std::u16string_view::npos) {
             break;
+        }
         start = end + 1;
     }
     return parts;
@@ -42,8 +43,9 @@ constexpr std::array<HiveName, 5> kHives = {{
 }  // namespace
 
 bool names_equal(std::u16string_view a, std::u16string_view b) {
-    if (a.empty() || b.empty())
+    if (a.empty() || b.empty()) {
         return a.empty() && b.empty();  // ICU refuses null pointers
+    }
     UErrorCode status = U_ZERO_ERROR;
     const int32_t order =
         u_strCaseCompare(a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -54,8 +56,9 @@ bool names_equal(std::u16string_view a, std::u16string_view b) {
 HRESULT normalize_key_path(std::u16string_view path, std::u16string& out) {
     const std::vector<std::u16string_view> parts = split(path);
     for (std::u16string_view part : parts) {
-        if (part.empty())
+        if (part.empty()) {
             return E_INVALIDARG;
+        }
     }
     for (const HiveName& hive : kHives) {
         if (names_equal(parts[0], hive.full) || names_equal(parts[0], hive.abbreviation)) {
@@ -74,20 +77,23 @@ RegistryKey::RegistryKey(std::u16string name) : m_name(std::move(name)) {}
 
 RegistryKey* RegistryKey::child(std::u16string_view name) const {
     for (const auto& key : m_subkeys) {
-        if (names_equal(key->m_name, name))
+        if (names_equal(key->m_name, name)) {
             return key.get();
+        }
     }
     return nullptr;
 }
 
 RegistryKey* RegistryKey::find(std::u16string_view path) {
     RegistryKey* key = this;
-    if (path.empty())
+    if (path.empty()) {
         return key;
+    }
     for (std::u16string_view part : split(path)) {
         key = key->child(part);
-        if (!key)
+        if (!key) {
             return nullptr;
+        }
     }
     return key;
 }
@@ -98,8 +104,9 @@ const RegistryKey* RegistryKey::find(std::u16string_view path) const {
 
 RegistryKey& RegistryKey::create(std::u16string_view path) {
     RegistryKey* key = this;
-    if (path.empty())
+    if (path.empty()) {
         return *key;
+    }
     for (std::u16string_view part : split(path)) {
         RegistryKey* next = key->child(part);
         if (!next) {
@@ -115,23 +122,26 @@ bool RegistryKey::remove(std::u16string_view path) {
     const std::size_t split_at = path.rfind(u'\\');
     RegistryKey* parent =
         split_at == std::u16string_view::npos ? this : find(path.substr(0, split_at));
-    if (!parent)
+    if (!parent) {
         return false;
+    }
     const std::u16string_view name =
         split_at == std::u16string_view::npos ? path : path.substr(split_at + 1);
     auto& keys = parent->m_subkeys;
     const auto it = std::find_if(keys.begin(), keys.end(),
                                  [&](const auto& key) { return names_equal(key->m_name, name); });
-    if (it == keys.end())
+    if (it == keys.end()) {
         return false;
+    }
     keys.erase(it);
     return true;
 }
 
 const RegistryValue* RegistryKey::value(std::u16string_view name) const {
     for (const RegistryValue& value : m_values) {
-        if (names_equal(value.name, name))
+        if (names_equal(value.name, name)) {
             return &value;
+        }
     }
     return nullptr;
 }
@@ -151,8 +161,9 @@ void RegistryKey::set_value(std::u16string_view name, std::u16string_view data,
 bool RegistryKey::remove_value(std::u16string_view name) {
     const auto it = std::find_if(m_values.begin(), m_values.end(),
                                  [&](const RegistryValue& v) { return names_equal(v.name, name); });
-    if (it == m_values.end())
+    if (it == m_values.end()) {
         return false;
+    }
     m_values.erase(it);
     return true;
 }

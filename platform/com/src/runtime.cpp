@@ -10,16 +10,19 @@ namespace {
 thread_local int t_initCount = 0;
 
 bool parse_braced(LPCOLESTR text, GUID& out) {
-    if (!text)
+    if (!text) {
         return false;
+    }
     std::string ascii;
     for (const OLECHAR* p = text; *p; ++p) {
-        if (*p >= 0x80 || ascii.size() > 38)
+        if (*p >= 0x80 || ascii.size() > 38) {
             return false;
+        }
         ascii.push_back(static_cast<char>(*p));
     }
-    if (ascii.size() != 38)
+    if (ascii.size() != 38) {
         return false;
+    }
     return lxcom::detail::parse_guid(ascii, out);
 }
 }  // namespace
@@ -35,20 +38,23 @@ HRESULT CoInitializeEx(LPVOID, DWORD) {
 }
 
 void CoUninitialize() {
-    if (t_initCount > 0)
+    if (t_initCount > 0) {
         --t_initCount;
+    }
 }
 
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
-    if (!clsid)
+    if (!clsid) {
         return E_INVALIDARG;
+    }
     if (!text) {
         *clsid = GUID_NULL;
         return S_OK;
     }
     if (text[0] == u'{') {
-        if (parse_braced(text, *clsid))
+        if (parse_braced(text, *clsid)) {
             return S_OK;
+        }
         *clsid = GUID_NULL;
         return CO_E_CLASSSTRING;
     }
@@ -56,14 +62,16 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
 }
 
 HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
-    if (!iid)
+    if (!iid) {
         return E_INVALIDARG;
+    }
     if (!text) {
         *iid = GUID_NULL;
         return S_OK;
     }
-    if (parse_braced(text, *iid))
+    if (parse_braced(text, *iid)) {
         return S_OK;
+    }
     *iid = GUID_NULL;
     return E_INVALIDARG;
 }
@@ -71,20 +79,24 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int max) {
     const std::string text = lxcom::to_string(guid);
     const int needed = static_cast<int>(text.size()) + 1;
-    if (!buffer || max < needed)
+    if (!buffer || max < needed) {
         return 0;
-    for (std::size_t k = 0; k < text.size(); ++k)
+    }
+    for (std::size_t k = 0; k < text.size(); ++k) {
         buffer[k] = static_cast<OLECHAR>(text[k]);
+    }
     buffer[text.size()] = u'\0';
     return needed;
 }
 
 HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
-    if (!text)
+    if (!text) {
         return E_INVALIDARG;
+    }
     *text = static_cast<LPOLESTR>(CoTaskMemAlloc(39 * sizeof(OLECHAR)));
-    if (!*text)
+    if (!*text) {
         return E_OUTOFMEMORY;
+    }
     StringFromGUID2(clsid, *text, 39);
     return S_OK;
 }

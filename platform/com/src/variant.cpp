@@ -46,15 +46,19 @@ bool is_object(VARTYPE vt) {
 // A by-reference variant as a shallow variant of the value it points at.
 HRESULT dereference(const VARIANT& src, VARIANT& out) {
     out = src;
-    if (!(src.vt & VT_BYREF))
+    if (!(src.vt & VT_BYREF)) {
         return S_OK;
-    if (src.vt & VT_ARRAY)
+    }
+    if (src.vt & VT_ARRAY) {
         return DISP_E_BADVARTYPE;
-    if (!src.byref)
+    }
+    if (!src.byref) {
         return E_INVALIDARG;
+    }
     const VARTYPE base = static_cast<VARTYPE>(src.vt & ~VT_BYREF);
-    if (base == VT_VARIANT)
+    if (base == VT_VARIANT) {
         return dereference(*src.pvarVal, out);
+    }
     out.vt = base;
     out.llVal = 0;
     switch (base) {
@@ -71,8 +75,9 @@ HRESULT dereference(const VARIANT& src, VARIANT& out) {
             break;
     }
     const std::size_t size = lxcom::variant_scalar_size(base);
-    if (size == 0)
+    if (size == 0) {
         return DISP_E_BADVARTYPE;
+    }
     std::memcpy(&out.llVal, src.byref, size);
     return S_OK;
 }
@@ -93,27 +98,31 @@ std::string ascii_trimmed(BSTR text) {
         out.push_back(c < 0x80 ? static_cast<char>(c) : '\x7f');  // non-ASCII never parses
     }
     const auto first = out.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return {};
+    }
     const auto last = out.find_last_not_of(" \t\r\n");
     return out.substr(first, last - first + 1);
 }
 
 bool equals_ignoring_case(const std::string& a, const char* b) {
     const std::size_t n = std::strlen(b);
-    if (a.size() != n)
+    if (a.size() != n) {
         return false;
+    }
     for (std::size_t k = 0; k < n; ++k) {
-        if (std::tolower(static_cast<unsigned char>(a[k])) != b[k])
+        if (std::tolower(static_cast<unsigned char>(a[k])) != b[k]) {
             return false;
+        }
     }
     return true;
 }
 
 HRESULT parse_number(BSTR text, Number& out) {
     std::string s = ascii_trimmed(text);
-    if (s.empty())
+    if (s.empty()) {
         return DISP_E_TYPEMISMATCH;
+    }
     const char* begin = s.data();
     const char* end = s.data() + s.size();
     const char* digits = begin + (*begin == '+' ? 1 : 0);
@@ -140,10 +149,12 @@ HRESULT parse_number(BSTR text, Number& out) {
     if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
         return DISP_E_TYPEMISMATCH;
     }
-    if (ec == std::errc::result_out_of_range)
+    if (ec == std::errc::result_out_of_range) {
         return DISP_E_OVERFLOW;
-    if (!std::isfinite(v))
+    }
+    if (!std::isfinite(v)) {
         return DISP_E_TYPEMISMATCH;  // "inf" and "nan" are not numbers here
+    }
     out = {Number::Real, 0, 0, v};
     return S_OK;
 }
@@ -203,11 +214,13 @@ HRESULT read_number(const VARIANT& v, Number& out) {
 HRESULT to_integer(const Number& n, long double lo, long double hi, long long& si,
                    unsigned long long& ui, bool wantUnsigned) {
     if (n.kind == Number::Real) {
-        if (!std::isfinite(n.d))
+        if (!std::isfinite(n.d)) {
             return DISP_E_OVERFLOW;
+        }
         const long double r = std::nearbyint(static_cast<long double>(n.d));
-        if (r < lo || r > hi)
+        if (r < lo || r > hi) {
             return DISP_E_OVERFLOW;
+        }
         if (wantUnsigned) {
             ui = static_cast<unsigned long long>(r);
         } else {
@@ -223,8 +236,9 @@ HRESULT to_integer(const Number& n, long double lo, long double hi, long long& s
         ui = static_cast<unsigned long long>(n.i);
         return S_OK;
     }
-    if (static_cast<long double>(n.u) > hi)
+    if (static_cast<long double>(n.u) > hi) {
         return DISP_E_OVERFLOW;
+    }
     ui = n.u;
     si = static_cast<long long>(n.u);
     return S_OK;
@@ -238,8 +252,9 @@ HRESULT store_integer(const Number& n, T& field) {
     const HRESULT hr =
         to_integer(n, static_cast<long double>(std::numeric_limits<T>::min()),
                    static_cast<long double>(std::numeric_limits<T>::max()), si, ui, isUnsigned);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     field = isUnsigned ? static_cast<T>(ui) : static_cast<T>(si);
     return S_OK;
 }
@@ -269,8 +284,9 @@ HRESULT to_bool(const VARIANT& v, VARIANT_BOOL& out) {
     }
     Number n;
     const HRESULT hr = read_number(v, n);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     const bool nonzero = n.kind == Number::Real ? n.d != 0 : (n.i != 0 || n.u != 0);
     out = nonzero ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -294,8 +310,9 @@ HRESULT to_text(const VARIANT& v, USHORT flags, BSTR& out) {
             out = SysAllocStringLen(nullptr, 0);
             return out ? S_OK : E_OUTOFMEMORY;
         case VT_BOOL:
-            if (flags & VARIANT_ALPHABOOL)
+            if (flags & VARIANT_ALPHABOOL) {
                 return make_text(v.boolVal ? "True" : "False", out);
+            }
             return make_text(v.boolVal ? "-1" : "0", out);
         case VT_R4:
             return make_text(format_real(v.fltVal, 7), out);
@@ -311,19 +328,22 @@ HRESULT to_text(const VARIANT& v, USHORT flags, BSTR& out) {
     }
     Number n;
     const HRESULT hr = read_number(v, n);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     return make_text(n.kind == Number::Signed ? std::to_string(n.i) : std::to_string(n.u), out);
 }
 
 HRESULT to_object(const VARIANT& v, VARTYPE vt, VARIANT& out) {
-    if (!is_object(v.vt))
+    if (!is_object(v.vt)) {
         return DISP_E_TYPEMISMATCH;
+    }
     IUnknown* source = v.vt == VT_UNKNOWN ? v.punkVal : v.pdispVal;
     out.vt = vt;
     out.punkVal = nullptr;
-    if (!source)
+    if (!source) {
         return S_OK;
+    }
     if (v.vt == vt) {
         source->AddRef();
         out.punkVal = source;
@@ -332,8 +352,9 @@ HRESULT to_object(const VARIANT& v, VARTYPE vt, VARIANT& out) {
     void* result = nullptr;
     const HRESULT hr =
         source->QueryInterface(vt == VT_UNKNOWN ? IID_IUnknown : IID_IDispatch, &result);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return E_NOINTERFACE;
+    }
     if (vt == VT_UNKNOWN) {
         out.punkVal = static_cast<IUnknown*>(result);
     } else {
@@ -345,18 +366,21 @@ HRESULT to_object(const VARIANT& v, VARTYPE vt, VARIANT& out) {
 // Converts a by-value source into out, which receives its own copy of any BSTR or object.
 HRESULT convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT& out) {
     VariantInit(&out);
-    if (v.vt == vt)
+    if (v.vt == vt) {
         return VariantCopy(&out, &v);
-    if (v.vt == VT_NULL)
+    }
+    if (v.vt == VT_NULL) {
         return DISP_E_TYPEMISMATCH;
+    }
     Number n;
     HRESULT hr = S_OK;
     auto number = [&]() { return hr = read_number(v, n), SUCCEEDED(hr); };
     switch (vt) {
         case VT_EMPTY:
         case VT_NULL:
-            if (v.vt != VT_EMPTY)
+            if (v.vt != VT_EMPTY) {
                 return DISP_E_TYPEMISMATCH;
+            }
             break;
         case VT_BOOL:
             hr = to_bool(v, out.boolVal);
@@ -367,42 +391,51 @@ HRESULT convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT& out) {
         case VT_UNKNOWN:
         case VT_DISPATCH:
             hr = to_object(v, vt, out);
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 VariantInit(&out);
+            }
             return hr;
         case VT_I1:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.cVal);
+            }
             break;
         case VT_UI1:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.bVal);
+            }
             break;
         case VT_I2:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.iVal);
+            }
             break;
         case VT_UI2:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.uiVal);
+            }
             break;
         case VT_I4:
         case VT_INT:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.lVal);
+            }
             break;
         case VT_UI4:
         case VT_UINT:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.ulVal);
+            }
             break;
         case VT_I8:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.llVal);
+            }
             break;
         case VT_UI8:
-            if (number())
+            if (number()) {
                 hr = store_integer(n, out.ullVal);
+            }
             break;
         case VT_R4:
             if (number()) {
@@ -416,10 +449,12 @@ HRESULT convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT& out) {
             break;
         case VT_R8:
         case VT_DATE:
-            if (v.vt == VT_BSTR && vt == VT_DATE)
+            if (v.vt == VT_BSTR && vt == VT_DATE) {
                 return DISP_E_TYPEMISMATCH;
-            if (number())
+            }
+            if (number()) {
                 out.dblVal = as_double(n);
+            }
             break;
         default:
             return DISP_E_TYPEMISMATCH;
@@ -437,24 +472,27 @@ HRESULT convert(const VARIANT& v, USHORT flags, VARTYPE vt, VARIANT& out) {
 extern "C" {
 
 void VariantInit(VARIANTARG* var) {
-    if (!var)
+    if (!var) {
         return;
+    }
     var->vt = VT_EMPTY;
     var->wReserved1 = var->wReserved2 = var->wReserved3 = 0;
     var->llVal = 0;
 }
 
 HRESULT VariantClear(VARIANTARG* var) {
-    if (!var)
+    if (!var) {
         return E_INVALIDARG;
+    }
     switch (var->vt) {
         case VT_BSTR:
             SysFreeString(var->bstrVal);
             break;
         case VT_UNKNOWN:
         case VT_DISPATCH:
-            if (var->punkVal)
+            if (var->punkVal) {
                 var->punkVal->Release();
+            }
             break;
         default:
             break;
@@ -464,18 +502,22 @@ HRESULT VariantClear(VARIANTARG* var) {
 }
 
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
-    if (!dest || !src)
+    if (!dest || !src) {
         return E_INVALIDARG;
-    if (dest == src)
+    }
+    if (dest == src) {
         return S_OK;
-    if (src->vt & VT_ARRAY)
+    }
+    if (src->vt & VT_ARRAY) {
         return DISP_E_BADVARTYPE;
+    }
     VARIANT copy = *src;
     if (src->vt == VT_BSTR && src->bstrVal) {
         copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char*>(src->bstrVal),
                                              SysStringByteLen(src->bstrVal));
-        if (!copy.bstrVal)
+        if (!copy.bstrVal) {
             return E_OUTOFMEMORY;
+        }
     } else if (is_object(src->vt) && src->punkVal) {
         src->punkVal->AddRef();
     }
@@ -485,35 +527,42 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
 }
 
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
-    if (!dest || !src)
+    if (!dest || !src) {
         return E_INVALIDARG;
+    }
     VARIANT value;
     HRESULT hr = dereference(*src, value);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     VARIANT copy;
     VariantInit(&copy);
     hr = VariantCopy(&copy, &value);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     VariantClear(dest);
     *dest = copy;
     return S_OK;
 }
 
 HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, USHORT flags, VARTYPE vt) {
-    if (!dest || !src)
+    if (!dest || !src) {
         return E_INVALIDARG;
-    if (vt & (VT_BYREF | VT_ARRAY))
+    }
+    if (vt & (VT_BYREF | VT_ARRAY)) {
         return DISP_E_BADVARTYPE;
+    }
     VARIANT value;
     HRESULT hr = dereference(*src, value);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     VARIANT result;
     hr = convert(value, flags, vt, result);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     VariantClear(dest);  // safe when dest is src: result holds its own copies
     *dest = result;
     return S_OK;

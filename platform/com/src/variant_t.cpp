@@ -8,8 +8,9 @@
 namespace {
 
 void check(HRESULT hr) {
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         _com_issue_error(hr);
+    }
 }
 
 LONG narrowed(long value) {
@@ -35,8 +36,9 @@ _variant_t::_variant_t(const VARIANT& other) {
 
 _variant_t::_variant_t(const VARIANT* other) {
     VariantInit(this);
-    if (!other)
+    if (!other) {
         _com_issue_error(E_POINTER);
+    }
     check(VariantCopy(this, other));
 }
 
@@ -134,8 +136,9 @@ _variant_t::_variant_t(float value) noexcept {
 
 _variant_t::_variant_t(double value, VARTYPE type) {
     VariantInit(this);
-    if (type != VT_R8 && type != VT_DATE)
+    if (type != VT_R8 && type != VT_DATE) {
         _com_issue_error(E_INVALIDARG);
+    }
     vt = type;
     dblVal = value;
 }
@@ -165,16 +168,18 @@ _variant_t::_variant_t(IUnknown* object, bool addRef) noexcept {
     VariantInit(this);
     vt = VT_UNKNOWN;
     punkVal = object;
-    if (object && addRef)
+    if (object && addRef) {
         object->AddRef();
+    }
 }
 
 _variant_t::_variant_t(IDispatch* object, bool addRef) noexcept {
     VariantInit(this);
     vt = VT_DISPATCH;
     pdispVal = object;
-    if (object && addRef)
+    if (object && addRef) {
         object->AddRef();
+    }
 }
 
 _variant_t::~_variant_t() {
@@ -275,15 +280,17 @@ _variant_t::operator IUnknown*() const {
 }
 
 _variant_t::operator IDispatch*() const {
-    if (vt == VT_DISPATCH)
+    if (vt == VT_DISPATCH) {
         return pdispVal;
+    }
     _variant_t object = converted(VT_DISPATCH);
     return object.pdispVal;
 }
 
 bool operator==(const _variant_t& a, const _variant_t& b) {
-    if (a.vt != b.vt)
+    if (a.vt != b.vt) {
         return false;
+    }
     switch (a.vt) {
         case VT_EMPTY:
         case VT_NULL:

@@ -16,8 +16,9 @@ public:
     ComObject& operator=(const ComObject&) = delete;
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (iid == lxcom::uuidof<IUnknown>() || iid == lxcom::uuidof<Itf>()) {
             *object = static_cast<Itf*>(this);
             AddRef();
@@ -29,8 +30,9 @@ public:
     ULONG AddRef() override { return m_refs.fetch_add(1, std::memory_order_relaxed) + 1; }
     ULONG Release() override {
         const ULONG left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0)
+        if (left == 0) {
             delete this;
+        }
         return left;
     }
 

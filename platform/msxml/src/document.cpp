@@ -16,8 +16,9 @@ namespace {
 
 xmlDocPtr new_empty_doc() {
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    if (!doc)
+    if (!doc) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     return doc;
 }
 
@@ -46,8 +47,9 @@ DOMNodeType node_type_of(const _variant_t& type) {
         const std::u16string_view name(type.bstrVal ? type.bstrVal : u"",
                                        SysStringLen(type.bstrVal));
         for (const auto& [text, value] : kNames) {
-            if (text == name)
+            if (text == name) {
                 return value;
+            }
         }
         return NODE_INVALID;
     }
@@ -68,13 +70,15 @@ DocumentObject::DocumentObject(Tree* tree) : NodeImpl(nullptr, nullptr) {
 }
 
 DocumentObject::~DocumentObject() {
-    if (tree() && tree()->owner == this)
+    if (tree() && tree()->owner == this) {
         tree()->owner = nullptr;
+    }
 }
 
 void DocumentObject::switch_to(Tree* next) noexcept {
-    if (tree() && tree()->owner == this)
+    if (tree() && tree()->owner == this) {
         tree()->owner = nullptr;
+    }
     present(reinterpret_cast<xmlNodePtr>(next->doc()), next);
     next->owner = this;
     next->selection_namespaces = m_selectionNamespaces;
@@ -167,8 +171,9 @@ IXMLDOMNodePtr DocumentObject::make_element(const _bstr_t& qualifiedName,
         ns = stored_namespace(doc(), prefix.empty() ? nullptr : xml_chars(prefix), xml_chars(uri));
     }
     xmlNodePtr element = xmlNewDocNode(doc(), ns, xml_chars(local), nullptr);
-    if (!element)
+    if (!element) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     return wrap(element);
 }
 
@@ -188,8 +193,9 @@ IXMLDOMNodePtr DocumentObject::make_attribute(const _bstr_t& qualifiedName,
         ns = stored_namespace(doc(), xml_chars(name.substr(0, colon)), xml_chars(uri));
     }
     xmlAttrPtr attr = xmlNewDocProp(doc(), xml_chars(local), nullptr);
-    if (!attr)
+    if (!attr) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     attr->ns = ns;
     return wrap(reinterpret_cast<xmlNodePtr>(attr));
 }
@@ -250,21 +256,25 @@ _variant_t DocumentObject::getProperty(const _bstr_t& name) {
     if (property == u"SelectionNamespaces") {
         return _variant_t(m_selectionNamespaces ? m_selectionNamespaces->text : _bstr_t(u""));
     }
-    if (property == u"SelectionLanguage")
+    if (property == u"SelectionLanguage") {
         return _variant_t(u"XPath");
-    if (property == u"ProhibitDTD")
+    }
+    if (property == u"ProhibitDTD") {
         return _variant_t(m_prohibitDtd != VARIANT_FALSE);
+    }
     raise(E_INVALIDARG, "The property '" + to_utf8(name) + "' is not supported.");
 }
 
 IXMLDOMNodePtr DocumentObject::clone(bool deep) {
     xmlDocPtr copy = xmlCopyDoc(doc(), deep ? 1 : 0);
-    if (!copy)
+    if (!copy) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     for_each_in_subtree(reinterpret_cast<xmlNodePtr>(copy), [](xmlNodePtr node) {
         node->_private = nullptr;
-        if (node->type == XML_ELEMENT_NODE)
+        if (node->type == XML_ELEMENT_NODE) {
             node->content = nullptr;
+        }
     });
     auto* document = new DocumentObject(Tree::create(copy));
     IXMLDOMNodePtr result;

@@ -47,8 +47,9 @@ void link_attribute(xmlNodePtr element, xmlAttrPtr attr) noexcept {
         return;
     }
     xmlAttrPtr last = element->properties;
-    while (last->next)
+    while (last->next) {
         last = last->next;
+    }
     last->next = attr;
     attr->prev = last;
 }
@@ -59,27 +60,32 @@ void adopt(Tree& from, Tree& to, xmlNodePtr node) {
     }
     TreeRef keep(&from);
     for_each_in_subtree(node, [&](xmlNodePtr each) {
-        if (each->_private)
+        if (each->_private) {
             static_cast<NodeBase*>(each->_private)->retarget(&to);
+        }
         // Element numbers that libxslt left in the other document mean nothing here.
-        if (each->type == XML_ELEMENT_NODE)
+        if (each->type == XML_ELEMENT_NODE) {
             each->content = nullptr;
+        }
     });
 }
 
 void set_attribute_value(xmlAttrPtr attr, std::string_view value) {
-    if (attr->atype == XML_ATTRIBUTE_ID && attr->doc)
+    if (attr->atype == XML_ATTRIBUTE_ID && attr->doc) {
         xmlRemoveID(attr->doc, attr);
+    }
     // The text children of attributes are never handed out, so they can simply be freed.
     xmlFreeNodeList(attr->children);
     attr->children = nullptr;
     attr->last = nullptr;
-    if (value.empty())
+    if (value.empty()) {
         return;
+    }
     xmlNodePtr text = xmlNewDocTextLen(attr->doc, reinterpret_cast<const xmlChar*>(value.data()),
                                        static_cast<int>(value.size()));
-    if (!text)
+    if (!text) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     text->parent = reinterpret_cast<xmlNodePtr>(attr);
     attr->children = text;
     attr->last = text;
@@ -91,12 +97,14 @@ void replace_children_by_text(xmlNodePtr element, std::string_view text) {
         detach(element->doc, child);
         child = next;
     }
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     xmlNodePtr node = xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(text.data()),
                                        static_cast<int>(text.size()));
-    if (!node)
+    if (!node) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     link_child(element, node, nullptr);
 }
 

@@ -14,26 +14,30 @@ namespace {
 
 xmlAttrPtr find_attribute(xmlNodePtr element, const std::string& qualifiedName) {
     for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
-        if (qualified_name(reinterpret_cast<xmlNodePtr>(attr)) == qualifiedName)
+        if (qualified_name(reinterpret_cast<xmlNodePtr>(attr)) == qualifiedName) {
             return attr;
+        }
     }
     return nullptr;
 }
 
 // "xmlns" gives "" (the default namespace), "xmlns:p" gives "p"; nullptr for other names.
 const char* declared_prefix(const std::string& name) {
-    if (name == "xmlns")
+    if (name == "xmlns") {
         return "";
-    if (name.rfind("xmlns:", 0) == 0)
+    }
+    if (name.rfind("xmlns:", 0) == 0) {
         return name.c_str() + 6;
+    }
     return nullptr;
 }
 
 xmlNsPtr find_declaration(xmlNodePtr element, const char* prefix) {
     for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
         const std::string_view declared = chars(ns->prefix);
-        if (declared == prefix)
+        if (declared == prefix) {
             return ns;
+        }
     }
     return nullptr;
 }
@@ -53,8 +57,9 @@ _bstr_t ElementObject::GettagName() {
 _variant_t ElementObject::getAttribute(const _bstr_t& nameText) {
     const std::string name = to_utf8(nameText);
     if (const char* prefix = declared_prefix(name)) {
-        if (xmlNsPtr ns = find_declaration(node(), prefix))
+        if (xmlNsPtr ns = find_declaration(node(), prefix)) {
             return _variant_t(to_bstr(ns->href));
+        }
     } else if (xmlAttrPtr attr = find_attribute(node(), name)) {
         xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
         _variant_t result(to_bstr(value));
@@ -101,8 +106,9 @@ void ElementObject::setAttribute(const _bstr_t& nameText, const _variant_t& valu
             ns = xmlNewNs(node(), reinterpret_cast<const xmlChar*>(kDataTypesNamespace),
                           xml_chars(prefix));
         }
-        if (!ns)
+        if (!ns) {
             raise(E_FAIL, "The namespace prefix '" + prefix + "' is not declared.");
+        }
     }
     if (!xmlNewNsProp(node(), ns, xml_chars(local), xml_chars(text))) {
         raise(E_OUTOFMEMORY, "Out of memory.");
@@ -126,15 +132,19 @@ IXMLDOMAttributePtr ElementObject::getAttributeNode(const _bstr_t& nameText) {
 IXMLDOMAttributePtr ElementObject::setAttributeNode(IXMLDOMAttribute* attribute) {
     NodeBase& added = require_node(attribute, "attribute");
     xmlNodePtr attr = added.node();
-    if (attr->type != XML_ATTRIBUTE_NODE)
+    if (attr->type != XML_ATTRIBUTE_NODE) {
         raise(E_INVALIDARG, "The node is not an attribute.");
-    if (attr->parent == node())
+    }
+    if (attr->parent == node()) {
         return {};
-    if (attr->parent)
+    }
+    if (attr->parent) {
         raise(E_FAIL, "The attribute belongs to another element.");
+    }
     TreeRef source(added.tree());
-    if (source.get() != tree())
+    if (source.get() != tree()) {
         adopt(*source.get(), *tree(), attr);
+    }
     IXMLDOMAttributePtr replaced;
     if (xmlAttrPtr old = find_attribute(node(), qualified_name(attr))) {
         replaced = IXMLDOMAttributePtr(wrap(reinterpret_cast<xmlNodePtr>(old)));
@@ -175,8 +185,9 @@ void ElementObject::normalize() {
     bool changed = false;
     std::vector<xmlNodePtr> elements;
     for_each_in_subtree(node(), [&](xmlNodePtr each) {
-        if (each->type == XML_ELEMENT_NODE)
+        if (each->type == XML_ELEMENT_NODE) {
             elements.push_back(each);
+        }
     });
     for (xmlNodePtr element : elements) {
         for (xmlNodePtr child = element->children; child;) {
@@ -197,8 +208,9 @@ void ElementObject::normalize() {
             child = next;
         }
     }
-    if (changed)
+    if (changed) {
         tree()->touch();
+    }
 }
 
 }  // namespace MSXML2::detail

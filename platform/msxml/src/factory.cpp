@@ -9,8 +9,9 @@ namespace {
 class DocumentClassFactory final : public IClassFactory {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (iid == lxcom::uuidof<IUnknown>() || iid == lxcom::uuidof<IClassFactory>()) {
             *object = static_cast<IClassFactory*>(this);
             return S_OK;
@@ -23,11 +24,13 @@ public:
     ULONG Release() override { return 1; }
 
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         *object = nullptr;
-        if (outer)
+        if (outer) {
             return CLASS_E_NOAGGREGATION;
+        }
         try {
             IXMLDOMDocument2Ptr document = CreateDOMDocument();
             return document->QueryInterface(iid, object);

@@ -34,8 +34,9 @@ void capture_formatted(void*, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (t_pending.size() < kMaxPending)
+    if (t_pending.size() < kMaxPending) {
         t_pending.append(buffer, std::min(std::strlen(buffer), kMaxPending - t_pending.size()));
+    }
     for (std::size_t end = t_pending.find('\n'); end != std::string::npos;
          end = t_pending.find('\n')) {
         add_report_line(std::string_view(t_pending).substr(0, end));
@@ -46,8 +47,9 @@ void capture_formatted(void*, const char* format, ...) {
 namespace {
 
 void structured_error(void*, xmlErrorPtr error) {
-    if (error && error->message)
+    if (error && error->message) {
         add_message(error->domain == XML_FROM_XPATH ? 0 : error->line, error->message);
+    }
 }
 
 xmlExternalEntityLoader g_otherLoader = nullptr;
@@ -55,8 +57,9 @@ xmlExternalEntityLoader g_otherLoader = nullptr;
 // libxml2 has one entity loader for the process. Documents of this layer load nothing through
 // it; every other parse in the process keeps the loader it had.
 xmlParserInputPtr load_entity(const char* url, const char* id, xmlParserCtxtPtr context) {
-    if (is_parsing_text())
+    if (is_parsing_text()) {
         return nullptr;
+    }
     return g_otherLoader ? g_otherLoader(url, id, context) : nullptr;
 }
 

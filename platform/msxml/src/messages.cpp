@@ -26,10 +26,12 @@ struct Capture {
 thread_local Capture t_capture;
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
         text.remove_suffix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
         text.remove_prefix(1);
+    }
     return text;
 }
 
@@ -50,8 +52,9 @@ bool is_announcement(std::string_view line, long& number) {
             number = 0;
             const std::size_t at = line.find(" line ");
             if (at != std::string_view::npos) {
-                for (std::size_t i = at + 6; i < line.size() && std::isdigit(line[i]); ++i)
+                for (std::size_t i = at + 6; i < line.size() && std::isdigit(line[i]); ++i) {
                     number = number * 10 + (line[i] - '0');
+                }
             }
             return true;
         }
@@ -62,30 +65,37 @@ bool is_announcement(std::string_view line, long& number) {
 // Without the name of the library function that reports ("xsltCompilePattern : failed ..."):
 // it tells a user nothing. "xsl:value-of : ..." names the instruction and stays.
 std::string_view without_function_name(std::string_view text) {
-    if (!starts_with(text, "xml") && !starts_with(text, "xslt") && !starts_with(text, "html"))
+    if (!starts_with(text, "xml") && !starts_with(text, "xslt") && !starts_with(text, "html")) {
         return text;
+    }
     std::size_t end = 0;
-    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) {
         ++end;
+    }
     std::string_view rest = text.substr(end);
-    if (starts_with(rest, " : "))
+    if (starts_with(rest, " : ")) {
         return rest.substr(3);
-    if (starts_with(rest, ": "))
+    }
+    if (starts_with(rest, ": ")) {
         return rest.substr(2);
+    }
     return text;
 }
 
 void store(long line, std::string_view text) {
     text = trimmed(text);
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     Capture& capture = t_capture;
     std::string clean = excerpt(without_function_name(text), kMaxText);
     // "xsl:value-of : could not ..." reads better as "xsl:value-of: could not ...".
-    if (const std::size_t gap = clean.find(" : "); gap != std::string::npos && gap < 40)
+    if (const std::size_t gap = clean.find(" : "); gap != std::string::npos && gap < 40) {
         clean.erase(gap, 1);
-    if (!capture.messages.empty() && capture.messages.back().text == clean)
+    }
+    if (!capture.messages.empty() && capture.messages.back().text == clean) {
         return;
+    }
     if (capture.messages.size() >= kMaxMessages) {
         capture.truncated = true;
         return;
@@ -96,18 +106,21 @@ void store(long line, std::string_view text) {
 }  // namespace
 
 std::string excerpt(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit)
+    if (text.size() <= limit) {
         return std::string(text);
+    }
     std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
         --cut;
+    }
     return std::string(text.substr(0, cut)) + "...";
 }
 
 void add_report_line(std::string_view line) {
     line = trimmed(line);
-    if (line.empty())
+    if (line.empty()) {
         return;
+    }
     Capture& capture = t_capture;
     long number = 0;
     if (is_announcement(line, number)) {
@@ -122,10 +135,12 @@ void add_report_line(std::string_view line) {
         return;
     }
     if (capture.inDump && (line.front() == '#' || starts_with(line, "name ") ||
-                           starts_with(line, "var ") || starts_with(line, "param ")))
+                           starts_with(line, "var ") || starts_with(line, "param "))) {
         return;
-    if (starts_with(line, "You can adjust "))
+    }
+    if (starts_with(line, "You can adjust ")) {
         return;
+    }
     capture.inDump = false;
     store(capture.announcedLine, line);
     capture.announcedLine = 0;
@@ -143,8 +158,9 @@ std::string take_description() {
     std::vector<const Message*> causes;  // messages without a line, before the one they led to
     long lastLine = 0;
     const auto add = [&](const std::string& part) {
-        if (!description.empty())
+        if (!description.empty()) {
             description += "; ";
+        }
         description += part;
     };
     for (const Message& message : capture.messages) {
@@ -153,23 +169,27 @@ std::string take_description() {
             continue;
         }
         std::string part;
-        if (message.line != lastLine)
+        if (message.line != lastLine) {
             part = "line " + std::to_string(message.line) + ": ";
+        }
         part += message.text;
         if (!causes.empty()) {
             part += " (";
-            for (std::size_t i = 0; i < causes.size(); ++i)
+            for (std::size_t i = 0; i < causes.size(); ++i) {
                 part += (i ? "; " : "") + causes[i]->text;
+            }
             part += ")";
             causes.clear();
         }
         add(part);
         lastLine = message.line;
     }
-    for (const Message* cause : causes)
+    for (const Message* cause : causes) {
         add(cause->text);
-    if (capture.truncated)
+    }
+    if (capture.truncated) {
         add("...");
+    }
     return description;
 }
 

@@ -18,8 +18,9 @@ NodeBase::~NodeBase() {
 
 ULONG NodeBase::release() noexcept {
     const ULONG left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
+    if (left == 0) {
         delete this;
+    }
     return left;
 }
 
@@ -28,17 +29,20 @@ IXMLDOMNodePtr NodeBase::wrap(xmlNodePtr node) const {
 }
 
 NodeBase* node_base_of(IUnknown* object) noexcept {
-    if (!object)
+    if (!object) {
         return nullptr;
+    }
     void* base = nullptr;
-    if (FAILED(object->QueryInterface(kNodeBaseIid, &base)))
+    if (FAILED(object->QueryInterface(kNodeBaseIid, &base))) {
         return nullptr;
+    }
     return static_cast<NodeBase*>(base);
 }
 
 NodeBase& require_node(IUnknown* object, const char* argument) {
-    if (!object)
+    if (!object) {
         raise(E_POINTER, std::string("The argument ") + argument + " is null.");
+    }
     NodeBase* base = node_base_of(object);
     if (!base) {
         raise(E_INVALIDARG,
@@ -48,17 +52,20 @@ NodeBase& require_node(IUnknown* object, const char* argument) {
 }
 
 IXMLDOMNodePtr wrap_node(xmlNodePtr node, Tree* tree) {
-    if (!node)
+    if (!node) {
         return {};
+    }
     if (node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE) {
-        if (tree->owner)
+        if (tree->owner) {
             return IXMLDOMNodePtr(tree->owner->as_node());
+        }
         IXMLDOMNodePtr document;
         document.Attach((new DocumentObject(tree))->as_node());
         return document;
     }
-    if (node->_private)
+    if (node->_private) {
         return IXMLDOMNodePtr(static_cast<NodeBase*>(node->_private)->as_node());
+    }
     NodeBase* object = nullptr;
     switch (node->type) {
         case XML_ELEMENT_NODE:

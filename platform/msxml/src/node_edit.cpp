@@ -37,14 +37,16 @@ bool is_document(const xmlNodePtr node) {
 // The child of parent that a variant names; nullptr for an empty variant or a null object.
 xmlNodePtr reference_child(xmlNodePtr parent, const _variant_t& ref) {
     VARTYPE vt = ref.vt;
-    if (vt == VT_EMPTY || vt == VT_NULL)
+    if (vt == VT_EMPTY || vt == VT_NULL) {
         return nullptr;
+    }
     if (vt != VT_UNKNOWN && vt != VT_DISPATCH) {
         raise(E_INVALIDARG, "The reference node must be a node or empty.");
     }
     IUnknown* object = vt == VT_UNKNOWN ? ref.punkVal : static_cast<IUnknown*>(ref.pdispVal);
-    if (!object)
+    if (!object) {
         return nullptr;
+    }
     NodeBase& node = require_node(object, "refChild");
     if (node.node()->parent != parent || node.node()->type == XML_ATTRIBUTE_NODE) {
         raise(E_INVALIDARG, "The reference node is not a child of this node.");
@@ -66,8 +68,9 @@ void insert_child(NodeBase& parentObject, NodeBase& childObject, xmlNodePtr befo
         raise(E_FAIL, std::string("A node of type '") + type_name(node) +
                           "' cannot be inserted as a child.");
     }
-    if (node == before)
+    if (node == before) {
         return;
+    }
     for (xmlNodePtr ancestor = parent; ancestor; ancestor = ancestor->parent) {
         if (ancestor == node) {
             raise(E_FAIL, "A node cannot be inserted under itself or its descendants.");
@@ -90,19 +93,23 @@ void insert_child(NodeBase& parentObject, NodeBase& childObject, xmlNodePtr befo
     TreeRef source(childObject.tree());
     xmlNodePtr oldParent = node->parent;
     const bool wasInTree = oldParent && !detached_top(node);
-    if (oldParent)
+    if (oldParent) {
         xmlUnlinkNode(node);
+    }
     make_self_contained(source->doc(), node);
-    if (source.get() != &target)
+    if (source.get() != &target) {
         adopt(*source.get(), target, node);
+    }
     link_child(parent, node, before);
     bind_namespaces(target.doc(), node);
     target.touch();
-    if (wasInTree && source.get() != &target)
+    if (wasInTree && source.get() != &target) {
         source->touch();
+    }
     // What is left of a subtree outside the tree may now be unreferenced.
-    if (oldParent && !wasInTree)
+    if (oldParent && !wasInTree) {
         free_if_unreferenced(oldParent);
+    }
 }
 
 }  // namespace
@@ -151,8 +158,9 @@ IXMLDOMNodePtr NodeBase::remove_child(IXMLDOMNode* child) {
 IXMLDOMNodePtr NodeBase::clone_node(VARIANT_BOOL deep) {
     if (is_document(m_node)) {
         auto* document = dynamic_cast<DocumentObject*>(this);
-        if (!document)
+        if (!document) {
             raise(E_UNEXPECTED, "The document has no document object.");
+        }
         return document->clone(deep != VARIANT_FALSE);
     }
     xmlNodePtr copy = nullptr;
@@ -161,18 +169,21 @@ IXMLDOMNodePtr NodeBase::clone_node(VARIANT_BOOL deep) {
         xmlChar* value = xmlNodeGetContent(m_node);
         xmlAttrPtr made = xmlNewDocProp(doc(), attr->name, value);
         xmlFree(value);
-        if (made && attr->ns)
+        if (made && attr->ns) {
             made->ns = stored_namespace(doc(), attr->ns->prefix, attr->ns->href);
+        }
         copy = reinterpret_cast<xmlNodePtr>(made);
     } else {
         copy = xmlDocCopyNode(m_node, doc(), deep != VARIANT_FALSE ? 1 : 2);
     }
-    if (!copy)
+    if (!copy) {
         raise(E_FAIL, "The node could not be copied.");
+    }
     for_each_in_subtree(copy, [](xmlNodePtr node) {
         node->_private = nullptr;
-        if (node->type == XML_ELEMENT_NODE)
+        if (node->type == XML_ELEMENT_NODE) {
             node->content = nullptr;
+        }
     });
     return wrap(copy);
 }

@@ -12,8 +12,9 @@ public:
     NodeImpl(xmlNodePtr node, Tree* tree) noexcept : NodeBase(node, tree) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (!object)
+        if (!object) {
             return E_POINTER;
+        }
         if (iid == kNodeBaseIid) {
             *object = static_cast<NodeBase*>(this);
             return S_OK;

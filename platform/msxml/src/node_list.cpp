@@ -12,14 +12,16 @@ public:
     explicit SnapshotList(std::vector<IXMLDOMNodePtr> nodes) : m_nodes(std::move(nodes)) {}
 
     IXMLDOMNodePtr Getitem(long index) override {
-        if (index < 0 || static_cast<std::size_t>(index) >= m_nodes.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= m_nodes.size()) {
             return {};
+        }
         return m_nodes[static_cast<std::size_t>(index)];
     }
     long Getlength() override { return static_cast<long>(m_nodes.size()); }
     IXMLDOMNodePtr nextNode() override {
-        if (m_cursor >= m_nodes.size())
+        if (m_cursor >= m_nodes.size()) {
             return {};
+        }
         return m_nodes[m_cursor++];
     }
     void reset() override { m_cursor = 0; }
@@ -34,17 +36,20 @@ public:
     explicit ChildList(NodeBase& parent) : m_keep(parent.as_node()), m_parent(parent) {}
 
     IXMLDOMNodePtr Getitem(long index) override {
-        if (index < 0)
+        if (index < 0) {
             return {};
+        }
         xmlNodePtr child = first();
-        for (long i = 0; child && i < index; ++i)
+        for (long i = 0; child && i < index; ++i) {
             child = child->next;
+        }
         return m_parent.wrap(child);
     }
     long Getlength() override {
         long count = 0;
-        for (xmlNodePtr child = first(); child; child = child->next)
+        for (xmlNodePtr child = first(); child; child = child->next) {
             ++count;
+        }
         return count;
     }
     IXMLDOMNodePtr nextNode() override { return Getitem(m_cursor++); }
@@ -70,29 +75,34 @@ public:
     }
     IXMLDOMNodePtr setNamedItem(IXMLDOMNode* newItem) override {
         IXMLDOMAttributePtr attribute(newItem);
-        if (!attribute)
+        if (!attribute) {
             _com_issue_error(E_INVALIDARG);
+        }
         m_element->setAttributeNode(attribute);
         return IXMLDOMNodePtr(newItem);
     }
     IXMLDOMNodePtr removeNamedItem(const _bstr_t& name) override {
         IXMLDOMAttributePtr attribute(m_base.wrap(find(to_utf8(name))));
-        if (!attribute)
+        if (!attribute) {
             return {};
+        }
         return IXMLDOMNodePtr(m_element->removeAttributeNode(attribute));
     }
     IXMLDOMNodePtr Getitem(long index) override {
-        if (index < 0)
+        if (index < 0) {
             return {};
+        }
         xmlAttrPtr attr = m_base.node()->properties;
-        for (long i = 0; attr && i < index; ++i)
+        for (long i = 0; attr && i < index; ++i) {
             attr = attr->next;
+        }
         return m_base.wrap(reinterpret_cast<xmlNodePtr>(attr));
     }
     long Getlength() override {
         long count = 0;
-        for (xmlAttrPtr attr = m_base.node()->properties; attr; attr = attr->next)
+        for (xmlAttrPtr attr = m_base.node()->properties; attr; attr = attr->next) {
             ++count;
+        }
         return count;
     }
     IXMLDOMNodePtr getQualifiedItem(const _bstr_t& baseName, const _bstr_t& namespaceURI) override {
@@ -101,8 +111,9 @@ public:
     IXMLDOMNodePtr removeQualifiedItem(const _bstr_t& baseName,
                                        const _bstr_t& namespaceURI) override {
         IXMLDOMAttributePtr attribute(m_base.wrap(find_qualified(baseName, namespaceURI)));
-        if (!attribute)
+        if (!attribute) {
             return {};
+        }
         return IXMLDOMNodePtr(m_element->removeAttributeNode(attribute));
     }
     IXMLDOMNodePtr nextNode() override { return Getitem(m_cursor++); }
@@ -112,8 +123,9 @@ private:
     xmlNodePtr find(const std::string& qualifiedName) const {
         for (xmlAttrPtr attr = m_base.node()->properties; attr; attr = attr->next) {
             xmlNodePtr node = reinterpret_cast<xmlNodePtr>(attr);
-            if (qualified_name(node) == qualifiedName)
+            if (qualified_name(node) == qualifiedName) {
                 return node;
+            }
         }
         return nullptr;
     }

@@ -62,30 +62,35 @@ _bstr_t NodeBase::base_name() {
     std::string_view name = chars(m_node->name);
     if (!m_node->ns) {
         const std::string_view prefix = unbound_prefix(m_node);
-        if (!prefix.empty())
+        if (!prefix.empty()) {
             name.remove_prefix(prefix.size() + 1);
+        }
     }
     return to_bstr(name);
 }
 
 _bstr_t NodeBase::prefix() {
-    if (!has_qualified_name(m_node))
+    if (!has_qualified_name(m_node)) {
         return _bstr_t();
-    if (m_node->ns)
+    }
+    if (m_node->ns) {
         return to_bstr(m_node->ns->prefix);
+    }
     return to_bstr(unbound_prefix(m_node));
 }
 
 _bstr_t NodeBase::namespace_uri() {
-    if (!has_qualified_name(m_node) || !m_node->ns)
+    if (!has_qualified_name(m_node) || !m_node->ns) {
         return _bstr_t();
+    }
     return to_bstr(m_node->ns->href);
 }
 
 IXMLDOMNodePtr NodeBase::parent_node() {
     // Attributes have no parent in the DOM; their element is not their parent.
-    if (m_node->type == XML_ATTRIBUTE_NODE)
+    if (m_node->type == XML_ATTRIBUTE_NODE) {
         return {};
+    }
     return wrap(m_node->parent);
 }
 
@@ -102,14 +107,16 @@ IXMLDOMNodePtr NodeBase::last_child() {
 }
 
 IXMLDOMNodePtr NodeBase::previous_sibling() {
-    if (m_node->type == XML_ATTRIBUTE_NODE || !m_node->parent)
+    if (m_node->type == XML_ATTRIBUTE_NODE || !m_node->parent) {
         return {};
+    }
     return wrap(m_node->prev);
 }
 
 IXMLDOMNodePtr NodeBase::next_sibling() {
-    if (m_node->type == XML_ATTRIBUTE_NODE || !m_node->parent)
+    if (m_node->type == XML_ATTRIBUTE_NODE || !m_node->parent) {
         return {};
+    }
     return wrap(m_node->next);
 }
 
@@ -118,14 +125,16 @@ VARIANT_BOOL NodeBase::has_child_nodes() noexcept {
 }
 
 IXMLDOMDocumentPtr NodeBase::owner_document() {
-    if (m_node->type == XML_DOCUMENT_NODE || m_node->type == XML_HTML_DOCUMENT_NODE)
+    if (m_node->type == XML_DOCUMENT_NODE || m_node->type == XML_HTML_DOCUMENT_NODE) {
         return {};
+    }
     return IXMLDOMDocumentPtr(wrap(reinterpret_cast<xmlNodePtr>(doc())));
 }
 
 IXMLDOMNamedNodeMapPtr NodeBase::attributes() {
-    if (m_node->type != XML_ELEMENT_NODE)
+    if (m_node->type != XML_ELEMENT_NODE) {
         return {};
+    }
     return make_attribute_map(*this);
 }
 

@@ -23,8 +23,9 @@ _bstr_t content_of(xmlNodePtr node) {
 }  // namespace
 
 _bstr_t NodeBase::text() {
-    if (m_node->type == XML_DTD_NODE)
+    if (m_node->type == XML_DTD_NODE) {
         return _bstr_t();
+    }
     // Exactly as stored: white space is neither trimmed nor collapsed, since callers keep texts
     // (header and footer texts, for one) whose outer white space matters.
     return content_of(m_node);

@@ -25,8 +25,9 @@ thread_local FirstError t_firstError;
 thread_local bool t_prohibitDtd = true;
 
 void keep_first_error(void*, xmlErrorPtr error) {
-    if (!error || t_firstError.set || error->level < XML_ERR_ERROR)
+    if (!error || t_firstError.set || error->level < XML_ERR_ERROR) {
         return;
+    }
     t_firstError.set = true;
     t_firstError.message = error->message ? error->message : "";
     t_firstError.line = error->line;
@@ -55,8 +56,9 @@ void internal_subset(void* userData, const xmlChar* name, const xmlChar* externa
 class ParserContext {
 public:
     ParserContext() : m_context(xmlNewParserCtxt()) {
-        if (!m_context)
+        if (!m_context) {
             _com_issue_error(E_OUTOFMEMORY);
+        }
         // Errors are read from the context after the parse, not printed.
         m_context->sax->serror = keep_first_error;
         m_context->sax->internalSubset = internal_subset;
@@ -118,23 +120,27 @@ std::u16string source_line(std::u16string_view text, long line) {
     std::size_t start = 0;
     for (long current = 1; current < line; ++current) {
         const std::size_t next = text.find(u'\n', start);
-        if (next == std::u16string_view::npos)
+        if (next == std::u16string_view::npos) {
             return std::u16string();
+        }
         start = next + 1;
     }
     std::size_t end = text.find(u'\n', start);
-    if (end == std::u16string_view::npos)
+    if (end == std::u16string_view::npos) {
         end = text.size();
-    if (end > start && text[end - 1] == u'\r')
+    }
+    if (end > start && text[end - 1] == u'\r') {
         --end;
+    }
     return std::u16string(text.substr(start, end - start));
 }
 
 void describe(const FirstError& failure, std::u16string_view text, ParseErrorInfo& error) {
     std::string reason =
         failure.message.empty() ? "The text is not well-formed XML." : failure.message;
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
         reason.pop_back();
+    }
     error.code = E_FAIL;
     error.reason = lxcom::to_utf16(excerpt(reason, 300));
     error.line = failure.line;
@@ -143,8 +149,9 @@ void describe(const FirstError& failure, std::u16string_view text, ParseErrorInf
     long position = 0;
     for (long current = 1; current < failure.line; ++current) {
         const std::size_t next = text.find(u'\n', static_cast<std::size_t>(position));
-        if (next == std::u16string_view::npos)
+        if (next == std::u16string_view::npos) {
             break;
+        }
         position = static_cast<long>(next) + 1;
     }
     error.filePosition = position + (failure.column > 0 ? failure.column - 1 : 0);
@@ -178,29 +185,34 @@ xmlDocPtr parse_text(const _bstr_t& text, const ParseOptions& how, ParseErrorInf
     // lock, which threads parsing entries at once would otherwise wait for twice an entry.
     int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                   XML_PARSE_BIG_LINES | XML_PARSE_NODICT;
-    if (!how.preserveWhiteSpace)
+    if (!how.preserveWhiteSpace) {
         options |= XML_PARSE_NOBLANKS;
+    }
     // Entities of an allowed internal subset are replaced while parsing, where libxml2 limits
     // how far they may expand; kept as references, they would expand without any limit
     // whenever the text of the tree is read. External ones are never loaded (see the entity
     // loader), so no reference to them is left.
-    if (!how.prohibitDtd)
+    if (!how.prohibitDtd) {
         options |= XML_PARSE_NOENT;
+    }
     CaptureScope capture;
     ParsingScope parsing(how.prohibitDtd);
     xmlDocPtr doc = xmlCtxtReadMemory(parser, utf8.data(), static_cast<int>(utf8.size()), nullptr,
                                       nullptr, options);
-    if (doc && parser->wellFormed && parser->nsWellFormed)
+    if (doc && parser->wellFormed && parser->nsWellFormed) {
         return doc;
-    if (doc)
+    }
+    if (doc) {
         xmlFreeDoc(doc);
+    }
     // Not well-formed: parsed again without the blanks, so that the error is the text's own,
     // at the text's own positions.
     t_firstError = FirstError();
     doc = xmlCtxtReadMemory(parser, utf8.data(), static_cast<int>(textSize), nullptr, nullptr,
                             options);
-    if (doc)
+    if (doc) {
         xmlFreeDoc(doc);
+    }
     if (t_firstError.set) {
         describe(t_firstError, view(text), error);
     } else if (parser->lastError.code != XML_ERR_OK) {

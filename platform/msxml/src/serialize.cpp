@@ -18,12 +18,14 @@ namespace {
 class EncodingForWriting {
 public:
     explicit EncodingForWriting(xmlDocPtr doc) : m_doc(doc), m_set(doc && !doc->encoding) {
-        if (m_set)
+        if (m_set) {
             m_doc->encoding = reinterpret_cast<const xmlChar*>("UTF-8");
+        }
     }
     ~EncodingForWriting() {
-        if (m_set)
+        if (m_set) {
             m_doc->encoding = nullptr;
+        }
     }
     EncodingForWriting(const EncodingForWriting&) = delete;
     EncodingForWriting& operator=(const EncodingForWriting&) = delete;
@@ -39,20 +41,25 @@ class BorrowedDeclarations {
 public:
     BorrowedDeclarations(xmlNodePtr top) : m_top(top) {
         for_each_in_subtree(top, [&](xmlNodePtr node) {
-            if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE)
+            if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE) {
                 return;
+            }
             xmlNsPtr ns = node->ns;
-            if (!ns || (ns->prefix && chars(ns->prefix) == "xml"))
+            if (!ns || (ns->prefix && chars(ns->prefix) == "xml")) {
                 return;
-            if (declared_inside(node, ns))
+            }
+            if (declared_inside(node, ns)) {
                 return;
+            }
             for (xmlNsPtr added = m_added; added; added = added->next) {
-                if (xmlStrEqual(added->prefix, ns->prefix))
+                if (xmlStrEqual(added->prefix, ns->prefix)) {
                     return;
+                }
             }
             xmlNsPtr copy = xmlNewNs(nullptr, ns->href, ns->prefix);
-            if (!copy)
+            if (!copy) {
                 return;
+            }
             // In the order they are first used.
             if (m_last) {
                 m_last->next = copy;
@@ -61,14 +68,16 @@ public:
             }
             m_last = copy;
         });
-        if (!m_added)
+        if (!m_added) {
             return;
+        }
         m_last->next = m_top->nsDef;
         m_top->nsDef = m_added;
     }
     ~BorrowedDeclarations() {
-        if (!m_added)
+        if (!m_added) {
             return;
+        }
         m_top->nsDef = m_last->next;
         m_last->next = nullptr;
         xmlFreeNsList(m_added);
@@ -81,11 +90,13 @@ private:
         xmlNodePtr element = node->type == XML_ATTRIBUTE_NODE ? node->parent : node;
         for (; element; element = element->parent) {
             for (xmlNsPtr decl = element->nsDef; decl; decl = decl->next) {
-                if (decl == ns)
+                if (decl == ns) {
                     return true;
+                }
             }
-            if (element == m_top)
+            if (element == m_top) {
                 break;
+            }
         }
         return false;
     }
@@ -134,10 +145,12 @@ std::string document_text(xmlDocPtr doc) {
         text += "<?xml version=\"";
         text += doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
         text += '"';
-        if (doc->standalone == 1)
+        if (doc->standalone == 1) {
             text += " standalone=\"yes\"";
-        if (doc->standalone == 0)
+        }
+        if (doc->standalone == 0) {
             text += " standalone=\"no\"";
+        }
         text += "?>\r\n";
     }
     for (xmlNodePtr child = doc->children; child; child = child->next) {
@@ -150,8 +163,9 @@ std::string document_text(xmlDocPtr doc) {
 }  // namespace
 
 OutputBuffer::OutputBuffer() : m_buffer(xmlAllocOutputBuffer(nullptr)) {
-    if (!m_buffer)
+    if (!m_buffer) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
 }
 
 std::string_view OutputBuffer::content() {

@@ -20,14 +20,16 @@ xmlDocPtr stylesheet_copy(xmlDocPtr doc, xmlNodePtr node) {
         copy = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
         if (copy) {
             xmlNodePtr root = xmlDocCopyNode(node, copy, 1);
-            if (root)
+            if (root) {
                 xmlDocSetRootElement(copy, root);
+            }
         }
     } else {
         raise(E_INVALIDARG, "The stylesheet must be a document or an element.");
     }
-    if (!copy)
+    if (!copy) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     xmlFree(const_cast<xmlChar*>(copy->URL));
     copy->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(kStylesheetUrl));
     return copy;
@@ -72,8 +74,9 @@ std::shared_ptr<const CompiledStylesheet> StylesheetCache::get(const Tree& tree,
             }
         }
     }
-    if (!m_compiled)
+    if (!m_compiled) {
         raise(m_error, m_description);
+    }
     return m_compiled;
 }
 

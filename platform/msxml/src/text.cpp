@@ -8,8 +8,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Decodes one code point at text[pos], advancing pos; malformed input gives U+FFFD.
 inline char32_t decode(std::string_view text, std::size_t& pos) noexcept {
     const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return lead;
+    }
     int extra = 0;
     char32_t value = 0;
     char32_t minimum = 0;
@@ -29,11 +30,13 @@ inline char32_t decode(std::string_view text, std::size_t& pos) noexcept {
         return kReplacement;
     }
     for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size())
+        if (pos >= text.size()) {
             return kReplacement;
+        }
         const auto next = static_cast<unsigned char>(text[pos]);
-        if ((next & 0xC0) != 0x80)
+        if ((next & 0xC0) != 0x80) {
             return kReplacement;
+        }
         value = (value << 6) | (next & 0x3F);
         ++pos;
     }
@@ -50,16 +53,19 @@ std::string to_utf8(const _bstr_t& text) {
 }
 
 std::string bstr_to_utf8(const OLECHAR* text) {
-    if (!text)
+    if (!text) {
         return std::string();
+    }
     return lxcom::to_utf8(std::u16string_view(text, SysStringLen(const_cast<BSTR>(text))));
 }
 
 std::string variant_to_utf8(const _variant_t& value) {
-    if (value.vt == VT_BSTR)
+    if (value.vt == VT_BSTR) {
         return bstr_to_utf8(value.bstrVal);
-    if (value.vt == VT_EMPTY || value.vt == VT_NULL)
+    }
+    if (value.vt == VT_EMPTY || value.vt == VT_NULL) {
         return std::string();
+    }
     _variant_t text;
     text.ChangeType(VT_BSTR, &value);
     return bstr_to_utf8(text.bstrVal);
@@ -80,8 +86,9 @@ _bstr_t to_bstr(std::string_view utf8) {
         }
     }
     BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
-    if (!result)
+    if (!result) {
         _com_issue_error(E_OUTOFMEMORY);
+    }
     OLECHAR* out = result;
     for (std::size_t pos = 0; pos < utf8.size();) {
         if (static_cast<unsigned char>(utf8[pos]) < 0x80) {

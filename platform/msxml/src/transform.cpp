@@ -33,15 +33,17 @@ class OwnedDoc {
 public:
     explicit OwnedDoc(xmlDocPtr doc = nullptr) noexcept : m_doc(doc) {}
     ~OwnedDoc() {
-        if (m_doc)
+        if (m_doc) {
             xmlFreeDoc(m_doc);
+        }
     }
     OwnedDoc(const OwnedDoc&) = delete;
     OwnedDoc& operator=(const OwnedDoc&) = delete;
     xmlDocPtr get() const noexcept { return m_doc; }
     void reset(xmlDocPtr doc) noexcept {
-        if (m_doc)
+        if (m_doc) {
             xmlFreeDoc(m_doc);
+        }
         m_doc = doc;
     }
 
@@ -60,8 +62,9 @@ public:
         m_refused = m_token && !m_token->add_running(m_context);
     }
     ~RunningTransform() {
-        if (m_token && !m_refused)
+        if (m_token && !m_refused) {
             m_token->remove_running(m_context);
+        }
     }
     RunningTransform(const RunningTransform&) = delete;
     RunningTransform& operator=(const RunningTransform&) = delete;
@@ -80,8 +83,9 @@ namespace {
 std::string output_method(xsltStylesheetPtr style, xmlDocPtr result) {
     const xmlChar* method = nullptr;
     XSLT_GET_IMPORT_PTR(method, style, method)
-    if (method)
+    if (method) {
         return reinterpret_cast<const char*>(method);
+    }
     return result->type == XML_HTML_DOCUMENT_NODE ? "html" : "xml";
 }
 
@@ -120,8 +124,9 @@ _bstr_t html_output(xmlDocPtr result, bool indent) {
         xmlOutputBufferWriteString(buffer.get(), doctype.c_str());
     }
     for (xmlNodePtr child = result->children; child; child = child->next) {
-        if (child->type == XML_DTD_NODE)
+        if (child->type == XML_DTD_NODE) {
             continue;
+        }
         htmlNodeDumpFormatOutput(buffer.get(), result, child, "UTF-8", indent ? 1 : 0);
     }
     // Straight from the output buffer into the BSTR, without a UTF-8 copy in between.
@@ -129,8 +134,9 @@ _bstr_t html_output(xmlDocPtr result, bool indent) {
 }
 
 std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
-    if (!result->children)
+    if (!result->children) {
         return std::string();
+    }
     std::string text;
     int omitDeclaration = -1;
     XSLT_GET_IMPORT_INT(omitDeclaration, style, omitXmlDeclaration)
@@ -138,16 +144,19 @@ std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
         int standalone = -1;
         XSLT_GET_IMPORT_INT(standalone, style, standalone)
         text = "<?xml version=\"1.0\" encoding=\"UTF-16\"";
-        if (standalone == 1)
+        if (standalone == 1) {
             text += " standalone=\"yes\"";
-        if (standalone == 0)
+        }
+        if (standalone == 0) {
             text += " standalone=\"no\"";
+        }
         text += "?>";
     }
     for (xmlNodePtr child = result->children; child; child = child->next) {
         text += dump_node(result, child, indent);
-        if (indent && child->type == XML_DTD_NODE)
+        if (indent && child->type == XML_DTD_NODE) {
             text += '\n';
+        }
     }
     return text;
 }
@@ -158,12 +167,15 @@ _bstr_t serialise(xsltStylesheetPtr style, xmlDocPtr result) {
     const std::string method = output_method(style, result);
     // The result is written as Unicode; naming an encoding keeps libxml2 from writing
     // characters of attribute values as references.
-    if (!result->encoding)
+    if (!result->encoding) {
         result->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
-    if (method == "text")
+    }
+    if (method == "text") {
         return to_bstr(text_output(result));
-    if (method == "html")
+    }
+    if (method == "html") {
         return html_output(result, indent == 1);
+    }
     return to_bstr(xml_output(style, result, indent == 1));
 }
 
@@ -181,11 +193,13 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
     OwnedDoc sourceCopy;
     if (m_node->type == XML_ELEMENT_NODE) {
         sourceCopy.reset(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-        if (!sourceCopy.get())
+        if (!sourceCopy.get()) {
             raise(E_OUTOFMEMORY, "Out of memory.");
+        }
         xmlNodePtr root = xmlDocCopyNode(m_node, sourceCopy.get(), 1);
-        if (!root)
+        if (!root) {
             raise(E_OUTOFMEMORY, "Out of memory.");
+        }
         xmlDocSetRootElement(sourceCopy.get(), root);
         source = sourceCopy.get();
     } else if (m_node->type != XML_DOCUMENT_NODE) {
@@ -199,8 +213,9 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
         // xsl:strip-space would remove text nodes of the document itself, which objects may
         // present: the transformation works on a copy.
         sourceCopy.reset(xmlCopyDoc(source, 1));
-        if (!sourceCopy.get())
+        if (!sourceCopy.get()) {
             raise(E_OUTOFMEMORY, "Out of memory.");
+        }
         source = sourceCopy.get();
         context->bind(source);
     }
@@ -224,16 +239,18 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
             tree()->note_elements_numbered();
         }
     }
-    if (!refused.empty())
+    if (!refused.empty()) {
         raise(E_ACCESSDENIED, refused);
+    }
     if (cancelled) {
         take_messages();
         raise(E_ABORT, "The transformation was cancelled.");
     }
     if (failed) {
         std::string description = "The transformation failed";
-        if (std::string reason = take_messages(); !reason.empty())
+        if (std::string reason = take_messages(); !reason.empty()) {
             description += ": " + reason;
+        }
         raise(E_FAIL, description);
     }
     _bstr_t text = serialise(style, result.get());

@@ -20,8 +20,9 @@ void stop(xsltTransformContextPtr context) noexcept {
 void TransformCancellation::Cancel() noexcept {
     std::lock_guard lock(m_mutex);
     m_cancelled = true;
-    for (xsltTransformContextPtr context : m_running)
+    for (xsltTransformContextPtr context : m_running) {
         stop(context);
+    }
 }
 
 void TransformCancellation::Reset() noexcept {
@@ -31,8 +32,9 @@ void TransformCancellation::Reset() noexcept {
 
 bool TransformCancellation::add_running(_xsltTransformContext* context) {
     std::lock_guard lock(m_mutex);
-    if (m_cancelled)
+    if (m_cancelled) {
         return false;
+    }
     m_running.push_back(context);
     return true;
 }

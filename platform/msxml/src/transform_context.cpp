@@ -29,8 +29,9 @@ std::size_t this_threads_place(std::size_t places) {
 // cannot reach.
 bool may_reuse_contexts(xsltStylesheetPtr style) {
     for (xsltStylesheetPtr sheet = style; sheet; sheet = xsltNextImport(sheet)) {
-        if (sheet->keys || sheet->extInfos)
+        if (sheet->keys || sheet->extInfos) {
             return false;
+        }
     }
     return true;
 }
@@ -42,8 +43,9 @@ void free_variable(void* payload, const xmlChar*) {
 // Empties the table of global variables and parameters but keeps it: the next run adds its
 // own and would refuse a name already there, and a new table would take the lock again.
 void clear_globals(xmlHashTablePtr globals) {
-    if (!globals || xmlHashSize(globals) == 0)
+    if (!globals || xmlHashSize(globals) == 0) {
         return;
+    }
     std::vector<std::pair<std::string, std::string>> names;
     xmlHashScanFull(
         globals,
@@ -64,8 +66,9 @@ void clear_globals(xmlHashTablePtr globals) {
 
 TransformContext::TransformContext(xsltStylesheetPtr style, xmlDocPtr source)
     : m_context(xsltNewTransformContext(style, source)) {
-    if (!m_context)
+    if (!m_context) {
         raise(E_OUTOFMEMORY, "Out of memory.");
+    }
     m_context->_private = &m_guard;
     xsltSetCtxtSecurityPrefs(security_prefs(), m_context);
     xsltSetTransformErrorFunc(m_context, nullptr, capture_formatted);
@@ -76,8 +79,9 @@ TransformContext::~TransformContext() {
 }
 
 void TransformContext::bind(xmlDocPtr source) noexcept {
-    if (m_context->document)
+    if (m_context->document) {
         m_context->document->doc = source;
+    }
     m_context->xpathCtxt->doc = source;
 }
 
@@ -88,11 +92,13 @@ bool TransformContext::reset_for_reuse() noexcept {
                        m_guard.refused.empty() && onlySource && c->document && !c->document->keys &&
                        !c->styleList && !c->generatedIds && c->currentId == 0 &&
                        c->sourceDocDirty == 0 && c->templNr == 0 && c->varsNr == 0 && !c->extInfos;
-    if (!clean)
+    if (!clean) {
         return false;
+    }
     clear_globals(c->globalVars);
-    if (c->localRVT || c->tmpRVT || c->persistRVT)
+    if (c->localRVT || c->tmpRVT || c->persistRVT) {
         xsltFreeRVTs(c);
+    }
     // Nothing may point into the run's documents, which go now.
     c->document->doc = nullptr;
     c->initialContextDoc = nullptr;
@@ -125,8 +131,9 @@ TransformContextPool::TransformContextPool(xsltStylesheetPtr style)
     : m_style(style), m_reusable(may_reuse_contexts(style)) {}
 
 TransformContextPool::~TransformContextPool() {
-    for (Place& place : m_places)
+    for (Place& place : m_places) {
         delete place.context.exchange(nullptr);
+    }
 }
 
 std::unique_ptr<TransformContext> TransformContextPool::take(xmlDocPtr source) {
@@ -140,8 +147,9 @@ std::unique_ptr<TransformContext> TransformContextPool::take(xmlDocPtr source) {
 }
 
 void TransformContextPool::give_back(std::unique_ptr<TransformContext> context) noexcept {
-    if (!m_reusable || !context->reset_for_reuse())
+    if (!m_reusable || !context->reset_for_reuse()) {
         return;
+    }
     Place& place = m_places[this_threads_place(kPlaces)];
     TransformContext* expected = nullptr;
     if (place.context.compare_exchange_strong(expected, context.get(), std::memory_order_acq_rel)) {

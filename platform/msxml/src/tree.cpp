@@ -16,8 +16,9 @@ Tree::~Tree() {
 }
 
 void Tree::release() noexcept {
-    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete this;
+    }
 }
 
 void Tree::touch() noexcept {
@@ -26,8 +27,9 @@ void Tree::touch() noexcept {
         m_numbered = false;
         // libxslt keeps an element's number as a negative value in its content field.
         for_each_in_subtree(reinterpret_cast<xmlNodePtr>(m_doc), [](xmlNodePtr node) {
-            if (node->type == XML_ELEMENT_NODE)
+            if (node->type == XML_ELEMENT_NODE) {
                 node->content = nullptr;
+            }
         });
     }
 }
@@ -38,26 +40,30 @@ StylesheetCache& Tree::stylesheet_cache() {
 
 xmlNodePtr detached_top(xmlNodePtr node) noexcept {
     xmlNodePtr top = node;
-    while (top->parent)
+    while (top->parent) {
         top = top->parent;
-    if (top->type == XML_DOCUMENT_NODE || top->type == XML_HTML_DOCUMENT_NODE)
+    }
+    if (top->type == XML_DOCUMENT_NODE || top->type == XML_HTML_DOCUMENT_NODE) {
         return nullptr;
+    }
     return top;
 }
 
 bool subtree_referenced(xmlNodePtr top) noexcept {
     bool referenced = false;
     for_each_in_subtree(top, [&](xmlNodePtr node) {
-        if (node->_private)
+        if (node->_private) {
             referenced = true;
+        }
     });
     return referenced;
 }
 
 void free_if_unreferenced(xmlNodePtr node) noexcept {
     xmlNodePtr top = detached_top(node);
-    if (top && !subtree_referenced(top))
+    if (top && !subtree_referenced(top)) {
         free_subtree(top);
+    }
 }
 
 void free_subtree(xmlNodePtr top) noexcept {

@@ -58,14 +58,16 @@ class TreeRef {
 public:
     TreeRef() noexcept = default;
     TreeRef(Tree* tree) noexcept : m_tree(tree) {
-        if (m_tree)
+        if (m_tree) {
             m_tree->add_ref();
+        }
     }
     TreeRef(const TreeRef& other) noexcept : TreeRef(other.m_tree) {}
     TreeRef(TreeRef&& other) noexcept : m_tree(other.m_tree) { other.m_tree = nullptr; }
     ~TreeRef() {
-        if (m_tree)
+        if (m_tree) {
             m_tree->release();
+        }
     }
     TreeRef& operator=(TreeRef other) noexcept {
         std::swap(m_tree, other.m_tree);
@@ -103,14 +105,17 @@ void for_each_in_subtree(xmlNodePtr top, Visit&& visit) {
         if (node->type == XML_ELEMENT_NODE) {
             for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
                 visit(reinterpret_cast<xmlNodePtr>(attr));
-                for (xmlNodePtr text = attr->children; text; text = text->next)
+                for (xmlNodePtr text = attr->children; text; text = text->next) {
                     visit(text);
+                }
             }
         } else if (node->type == XML_ATTRIBUTE_NODE) {
-            for (xmlNodePtr text = node->children; text; text = text->next)
+            for (xmlNodePtr text = node->children; text; text = text->next) {
                 visit(text);
-            if (node == top)
+            }
+            if (node == top) {
                 return;
+            }
         }
         const bool enter =
             node->children && (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE ||
@@ -119,10 +124,12 @@ void for_each_in_subtree(xmlNodePtr top, Visit&& visit) {
             node = node->children;
             continue;
         }
-        while (node != top && !node->next)
+        while (node != top && !node->next) {
             node = node->parent;
-        if (node == top)
+        }
+        if (node == top) {
             return;
+        }
         node = node->next;
     }
 }

@@ -43,8 +43,9 @@ constexpr DataType kDataTypes[] = {
 
 const DataType* find_type(std::string_view name) {
     for (const DataType& type : kDataTypes) {
-        if (name == type.name)
+        if (name == type.name) {
             return &type;
+        }
     }
     return nullptr;
 }
@@ -67,10 +68,12 @@ std::string attribute_value(xmlAttrPtr attr) {
 
 std::string_view trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
+    while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
+    }
+    while (!text.empty() && blank(text.back())) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -85,16 +88,19 @@ _variant_t read_value(const std::string& text, const DataType& type) {
         case Kind::String:
             return _variant_t(to_bstr(text));
         case Kind::Boolean:
-            if (value == "1" || value == "true")
+            if (value == "1" || value == "true") {
                 return _variant_t(true);
-            if (value == "0" || value == "false")
+            }
+            if (value == "0" || value == "false") {
                 return _variant_t(false);
+            }
             unreadable(text, type);
         case Kind::Signed:
         case Kind::Unsigned: {
             std::string_view digits = value;
-            if (!digits.empty() && digits.front() == '+')
+            if (!digits.empty() && digits.front() == '+') {
                 digits.remove_prefix(1);
+            }
             std::int64_t number = 0;
             const auto [end, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -174,8 +180,9 @@ std::string write_value(const _variant_t& value, const DataType& type) {
                 type.vt == VT_R4
                     ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(real.dblVal))
                     : std::to_chars(buffer, buffer + sizeof buffer, real.dblVal);
-            if (error != std::errc())
+            if (error != std::errc()) {
                 raise(E_FAIL, "The number cannot be written.");
+            }
             return std::string(buffer, end);
         }
     }
@@ -185,8 +192,9 @@ std::string write_value(const _variant_t& value, const DataType& type) {
 // The element's data type; nullptr for an unknown name, which raises where it is read.
 const DataType* element_type(xmlNodePtr element, std::string& name) {
     xmlAttrPtr attr = type_attribute(element);
-    if (!attr)
+    if (!attr) {
         return find_type("string");
+    }
     name = attribute_value(attr);
     return find_type(name);
 }
@@ -220,14 +228,16 @@ void NodeBase::put_data_type(const _bstr_t& nameText) {
     }
     const xmlChar* uri = reinterpret_cast<const xmlChar*>(kDataTypesNamespace);
     xmlNsPtr ns = xmlSearchNsByHref(doc(), m_node, uri);
-    if (!ns)
+    if (!ns) {
         ns = xmlNewNs(m_node, uri, reinterpret_cast<const xmlChar*>("dt"));
+    }
     if (!ns) {
         // "dt" is declared on this element for another namespace.
         ns = xmlNewNs(m_node, uri, reinterpret_cast<const xmlChar*>("dt0"));
     }
-    if (!ns)
+    if (!ns) {
         raise(E_FAIL, "The data-type namespace cannot be declared.");
+    }
     if (xmlAttrPtr attr = type_attribute(m_node)) {
         set_attribute_value(attr, name);
     } else {
@@ -237,12 +247,14 @@ void NodeBase::put_data_type(const _bstr_t& nameText) {
 }
 
 _variant_t NodeBase::typed_value() {
-    if (m_node->type != XML_ELEMENT_NODE)
+    if (m_node->type != XML_ELEMENT_NODE) {
         return node_value();
+    }
     std::string name;
     const DataType* type = element_type(m_node, name);
-    if (!type)
+    if (!type) {
         raise(E_NOTIMPL, "The data type '" + name + "' is not supported.");
+    }
     xmlChar* content = xmlNodeGetContent(m_node);
     const std::string text = content ? reinterpret_cast<const char*>(content) : "";
     xmlFree(content);
@@ -256,8 +268,9 @@ void NodeBase::put_typed_value(const _variant_t& value) {
     }
     std::string name;
     const DataType* type = element_type(m_node, name);
-    if (!type)
+    if (!type) {
         raise(E_NOTIMPL, "The data type '" + name + "' is not supported.");
+    }
     put_text(to_bstr(write_value(value, *type)));
 }
 

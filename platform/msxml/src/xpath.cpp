@@ -26,8 +26,9 @@ public:
 
     ExpressionCache() : m_context(xmlXPathNewContext(nullptr)) {}
     ~ExpressionCache() {
-        for (auto& entry : m_order)
+        for (auto& entry : m_order) {
             xmlXPathFreeCompExpr(entry.second);
+        }
         xmlXPathFreeContext(m_context);
     }
     ExpressionCache(const ExpressionCache&) = delete;
@@ -43,8 +44,9 @@ public:
             return found->second->second;
         }
         xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(m_context, xml_chars(expression));
-        if (!compiled)
+        if (!compiled) {
             return nullptr;
+        }
         if (m_order.size() >= kCapacity) {
             xmlXPathFreeCompExpr(m_order.back().second);
             m_index.erase(m_order.back().first);
@@ -94,8 +96,9 @@ private:
 };
 
 std::string with_reason(std::string text, const std::string& reason) {
-    if (!reason.empty())
+    if (!reason.empty()) {
         text += ": " + reason;
+    }
     return text;
 }
 
@@ -116,8 +119,9 @@ bool is_name_char(char16_t c) {
 }  // namespace
 
 NamespaceContext::~NamespaceContext() {
-    for (xmlNsPtr ns : bindings)
+    for (xmlNsPtr ns : bindings) {
         xmlFreeNs(ns);
+    }
 }
 
 std::shared_ptr<const NamespaceContext> parse_selection_namespaces(const _bstr_t& value) {
@@ -126,45 +130,55 @@ std::shared_ptr<const NamespaceContext> parse_selection_namespaces(const _bstr_t
     const std::u16string_view text = view(value);
     std::size_t pos = 0;
     const auto skip_space = [&]() {
-        while (pos < text.size() && is_space(text[pos]))
+        while (pos < text.size() && is_space(text[pos])) {
             ++pos;
+        }
     };
     skip_space();
     while (pos < text.size()) {
-        if (text.substr(pos, 5) != u"xmlns")
+        if (text.substr(pos, 5) != u"xmlns") {
             invalid_namespaces(value);
+        }
         pos += 5;
         std::u16string prefix;
         if (pos < text.size() && text[pos] == u':') {
             ++pos;
-            while (pos < text.size() && is_name_char(text[pos]))
+            while (pos < text.size() && is_name_char(text[pos])) {
                 prefix += text[pos++];
-            if (prefix.empty())
+            }
+            if (prefix.empty()) {
                 invalid_namespaces(value);
+            }
         }
         skip_space();
-        if (pos >= text.size() || text[pos] != u'=')
+        if (pos >= text.size() || text[pos] != u'=') {
             invalid_namespaces(value);
+        }
         ++pos;
         skip_space();
-        if (pos >= text.size() || (text[pos] != u'\'' && text[pos] != u'"'))
+        if (pos >= text.size() || (text[pos] != u'\'' && text[pos] != u'"')) {
             invalid_namespaces(value);
+        }
         const char16_t quote = text[pos++];
         const std::size_t end = text.find(quote, pos);
-        if (end == std::u16string_view::npos)
+        if (end == std::u16string_view::npos) {
             invalid_namespaces(value);
+        }
         const std::u16string uri(text.substr(pos, end - pos));
         pos = end + 1;
-        if (pos < text.size() && !is_space(text[pos]))
+        if (pos < text.size() && !is_space(text[pos])) {
             invalid_namespaces(value);
+        }
         skip_space();
-        if (prefix.empty())
+        if (prefix.empty()) {
             continue;
+        }
         const std::string prefix8 = lxcom::to_utf8(prefix);
         const std::string uri8 = lxcom::to_utf8(uri);
         xmlNsPtr ns = xmlNewNs(nullptr, xml_chars(uri8), xml_chars(prefix8));
-        if (!ns)
+        if (!ns) {
             raise(E_OUTOFMEMORY, "Out of memory.");
+        }
         context->bindings.push_back(ns);
     }
     return context;
@@ -196,12 +210,14 @@ std::vector<xmlNodePtr> select(const Tree& tree, xmlNodePtr context, const _bstr
     }
     std::vector<xmlNodePtr> nodes;
     if (xmlNodeSetPtr set = result->nodesetval; set && set->nodeNr > 0) {
-        if (set->nodeNr > 1)
+        if (set->nodeNr > 1) {
             xmlXPathNodeSetSort(set);
+        }
         nodes.reserve(static_cast<std::size_t>(set->nodeNr));
         for (int i = 0; i < set->nodeNr; ++i) {
-            if (set->nodeTab[i]->type != XML_NAMESPACE_DECL)
+            if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) {
                 nodes.push_back(set->nodeTab[i]);
+            }
         }
     }
     xmlXPathFreeObject(result);
@@ -212,8 +228,9 @@ IXMLDOMNodeListPtr NodeBase::select_nodes(const _bstr_t& query) {
     const std::vector<xmlNodePtr> found = select(*tree(), m_node, query);
     std::vector<IXMLDOMNodePtr> nodes;
     nodes.reserve(found.size());
-    for (xmlNodePtr node : found)
+    for (xmlNodePtr node : found) {
         nodes.push_back(wrap(node));
+    }
     return make_snapshot_list(std::move(nodes));
 }
 

@@ -17,8 +17,9 @@ int refuse(xsltTransformContextPtr context, const char* what, const char* value)
         std::string(what) + " '" + (value ? value : "") + "' is not allowed in a stylesheet.";
     if (context && context->_private) {
         auto* guard = static_cast<TransformGuard*>(context->_private);
-        if (guard->refused.empty())
+        if (guard->refused.empty()) {
             guard->refused = std::move(message);
+        }
         // Written as Cancel writes it from another thread.
         std::atomic_ref<xsltTransformState>(context->state).store(XSLT_STATE_STOPPED);
     } else if (t_compileRefusal.empty()) {
@@ -45,8 +46,9 @@ int refuse_network_write(xsltSecurityPrefsPtr, xsltTransformContextPtr context, 
 
 int check_network_read(xsltSecurityPrefsPtr, xsltTransformContextPtr context, const char* value) {
     // The stylesheet's own URL passes; libxslt then finds the document it already has.
-    if (value && std::strcmp(value, kStylesheetUrl) == 0)
+    if (value && std::strcmp(value, kStylesheetUrl) == 0) {
         return 1;
+    }
     return refuse(context, "Reading", value);
 }
 
@@ -54,8 +56,9 @@ int check_network_read(xsltSecurityPrefsPtr, xsltTransformContextPtr context, co
 // stylesheet itself; answering nothing makes libxslt use the stylesheet document it has.
 xmlDocPtr load_nothing(const xmlChar* uri, xmlDictPtr, int, void* context, xsltLoadType type) {
     const char* url = reinterpret_cast<const char*>(uri);
-    if (url && std::strcmp(url, kStylesheetUrl) == 0)
+    if (url && std::strcmp(url, kStylesheetUrl) == 0) {
         return nullptr;
+    }
     if (type == XSLT_LOAD_DOCUMENT) {
         refuse(static_cast<xsltTransformContextPtr>(context), "Reading", url);
     } else {

@@ -19,20 +19,23 @@ template <class T>
 class ClassFactory final : public IClassFactory {
 public:
     static HRESULT create(REFIID iid, void** out) noexcept {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         *out = nullptr;
         auto* factory = new (std::nothrow) ClassFactory;
-        if (!factory)
+        if (!factory) {
             return E_OUTOFMEMORY;
+        }
         const HRESULT hr = factory->QueryInterface(iid, out);
         factory->Release();
         return hr;
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         if (iid == IID_IUnknown || iid == uuidof<IClassFactory>()) {
             *out = static_cast<IClassFactory*>(this);
             AddRef();
@@ -46,8 +49,9 @@ public:
     }
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0)
+        if (left == 0) {
             delete this;
+        }
         return left;
     }
 
@@ -84,12 +88,14 @@ ClassEntry class_entry() noexcept {
 // The class object for clsid; CLASS_E_CLASSNOTAVAILABLE for a class not in the list.
 inline HRESULT get_class_object(std::span<const ClassEntry> classes, REFCLSID clsid, REFIID iid,
                                 void** out) noexcept {
-    if (!out)
+    if (!out) {
         return E_POINTER;
+    }
     *out = nullptr;
     for (const ClassEntry& entry : classes) {
-        if (*entry.clsid == clsid)
+        if (*entry.clsid == clsid) {
             return entry.get_class_object(iid, out);
+        }
     }
     return CLASS_E_CLASSNOTAVAILABLE;
 }

@@ -23,8 +23,9 @@ public:
     ComPtr(std::nullptr_t) noexcept {}
     ComPtr(I* p) noexcept : m_p(p) { add_ref(); }
     ComPtr(I* p, bool addRef) noexcept : m_p(p) {
-        if (addRef)
+        if (addRef) {
             add_ref();
+        }
     }
     ComPtr(const ComPtr& other) noexcept : m_p(other.m_p) { add_ref(); }
     ComPtr(ComPtr&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
@@ -53,18 +54,21 @@ public:
     ~ComPtr() { release(); }
 
     ComPtr& operator=(const ComPtr& other) noexcept {
-        if (m_p != other.m_p)
+        if (m_p != other.m_p) {
             ComPtr(other).swap(*this);
+        }
         return *this;
     }
     ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != std::addressof(other))
+        if (this != std::addressof(other)) {
             ComPtr(std::move(other)).swap(*this);
+        }
         return *this;
     }
     ComPtr& operator=(I* p) noexcept {
-        if (m_p != p)
+        if (m_p != p) {
             ComPtr(p).swap(*this);
+        }
         return *this;
     }
     template <class Q, class = std::enable_if_t<!std::is_same_v<Q, I>>>
@@ -88,8 +92,9 @@ public:
     void Attach(I* p, bool addRef = false) noexcept {
         release();
         m_p = p;
-        if (addRef)
+        if (addRef) {
             add_ref();
+        }
     }
     // Hands the reference to the caller.
     I* Detach() noexcept { return std::exchange(m_p, nullptr); }
@@ -101,13 +106,15 @@ public:
     bool operator!() const noexcept { return m_p == nullptr; }
 
     I* operator->() const {
-        if (!m_p)
+        if (!m_p) {
             _com_issue_error(E_POINTER);
+        }
         return m_p;
     }
     I& operator*() const {
-        if (!m_p)
+        if (!m_p) {
             _com_issue_error(E_POINTER);
+        }
         return *m_p;
     }
     // Releases the current interface and gives the slot for an [out] argument.
@@ -119,8 +126,9 @@ public:
     // Releases the held reference; nothing happens when the pointer is empty.
     void Release() noexcept { release(); }
     void AddRef() {
-        if (!m_p)
+        if (!m_p) {
             _com_issue_error(E_POINTER);
+        }
         m_p->AddRef();
     }
 
@@ -135,8 +143,9 @@ public:
         IUnknown* inner = nullptr;
         HRESULT hr = CoCreateInstance(clsid, outer, context, uuidof<IUnknown>(),
                                       reinterpret_cast<void**>(&inner));
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
         hr = inner->QueryInterface(uuidof<I>(), reinterpret_cast<void**>(&m_p));
         inner->Release();
         return hr;
@@ -144,19 +153,22 @@ public:
     // A ProgID, or a class identifier in its "{...}" form.
     HRESULT CreateInstance(const OLECHAR* progId, IUnknown* outer = nullptr,
                            DWORD context = CLSCTX_ALL) noexcept {
-        if (!progId)
+        if (!progId) {
             return E_INVALIDARG;
+        }
         CLSID clsid{};
         HRESULT hr =
             progId[0] == u'{' ? CLSIDFromString(progId, &clsid) : CLSIDFromProgID(progId, &clsid);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
         return CreateInstance(clsid, outer, context);
     }
     HRESULT CreateInstance(const char* progId, IUnknown* outer = nullptr,
                            DWORD context = CLSCTX_ALL) noexcept {
-        if (!progId)
+        if (!progId) {
             return E_INVALIDARG;
+        }
         try {
             return CreateInstance(to_utf16(progId).c_str(), outer, context);
         } catch (...) {
@@ -166,11 +178,13 @@ public:
 
     template <class T>
     HRESULT QueryInterface(REFIID iid, T** out) const noexcept {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         *out = nullptr;
-        if (!m_p)
+        if (!m_p) {
             return E_POINTER;
+        }
         return m_p->QueryInterface(iid, reinterpret_cast<void**>(out));
     }
     template <class T>
@@ -195,34 +209,41 @@ public:
 
 private:
     void add_ref() noexcept {
-        if (m_p)
+        if (m_p) {
             m_p->AddRef();
+        }
     }
     void release() noexcept {
-        if (I* p = std::exchange(m_p, nullptr))
+        if (I* p = std::exchange(m_p, nullptr)) {
             p->Release();
+        }
     }
     template <class Q>
     void query_from(Q* p) noexcept {
         release();
-        if (p)
+        if (p) {
             p->QueryInterface(uuidof<I>(), reinterpret_cast<void**>(&m_p));
+        }
     }
     template <class Q>
     static bool same_object(I* a, Q* b) noexcept {
-        if (static_cast<const void*>(a) == static_cast<const void*>(b))
+        if (static_cast<const void*>(a) == static_cast<const void*>(b)) {
             return true;
-        if (!a || !b)
+        }
+        if (!a || !b) {
             return false;
+        }
         IUnknown* ua = nullptr;
         IUnknown* ub = nullptr;
         a->QueryInterface(uuidof<IUnknown>(), reinterpret_cast<void**>(&ua));
         b->QueryInterface(uuidof<IUnknown>(), reinterpret_cast<void**>(&ub));
         const bool same = ua && ua == ub;
-        if (ua)
+        if (ua) {
             ua->Release();
-        if (ub)
+        }
+        if (ub) {
             ub->Release();
+        }
         return same;
     }
 

@@ -90,12 +90,14 @@ public:
         return make_connection_point_enumerator(points, out);
     }
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** out) override {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         *out = nullptr;
         ((uuidof<Events>() == iid && !*out ? (void)(*out = &point<Events>()) : (void)0), ...);
-        if (!*out)
+        if (!*out) {
             return CONNECT_E_NOCONNECTION;
+        }
         (*out)->AddRef();
         return S_OK;
     }

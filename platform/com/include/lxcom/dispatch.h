@@ -97,22 +97,26 @@ template <class T, class Interface = IDispatch>
 class DispatchImpl : public Interface {
 public:
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count)
+        if (!count) {
             return E_POINTER;
+        }
         *count = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info)
+        if (info) {
             *info = nullptr;
+        }
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
                                             DISPID* dispids) override {
-        if (iid != IID_NULL)
+        if (iid != IID_NULL) {
             return DISP_E_UNKNOWNINTERFACE;
-        if (!names || !dispids || count == 0)
+        }
+        if (!names || !dispids || count == 0) {
             return E_INVALIDARG;
+        }
         HRESULT hr = DISP_E_UNKNOWNNAME;
         dispids[0] = DISPID_UNKNOWN;
         for (const DispatchMember<T>& member : T::dispatch_members()) {
@@ -133,11 +137,13 @@ public:
                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
                                      UINT* argErr) override {
         for (const DispatchMember<T>& member : T::dispatch_members()) {
-            if (member.dispid != dispid)
+            if (member.dispid != dispid) {
                 continue;
+            }
             HRESULT hr = detail::dispatch_check(iid, flags, member.kinds, member.argCount, params);
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 return hr;
+            }
             try {
                 DispatchArgs args(params, argErr);
                 hr = member.invoke(static_cast<T&>(*this), args, result);

@@ -94,15 +94,18 @@ public:
     // Creates an object; with outer it is aggregated and iid must be IID_IUnknown.
     template <class... Args>
     static HRESULT create(IUnknown* outer, REFIID iid, void** out, Args&&... args) noexcept {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         *out = nullptr;
-        if (outer && iid != IID_IUnknown)
+        if (outer && iid != IID_IUnknown) {
             return CLASS_E_NOAGGREGATION;
+        }
         Object* object = nullptr;
         HRESULT hr = construct(outer, object, std::forward<Args>(args)...);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
         hr = object->m_inner.QueryInterface(iid, out);
         object->m_inner.Release();
         return hr;
@@ -111,8 +114,9 @@ public:
     // the implementation itself.
     template <class... Args>
     static HRESULT create_instance(Object** out, Args&&... args) noexcept {
-        if (!out)
+        if (!out) {
             return E_POINTER;
+        }
         *out = nullptr;
         return construct(nullptr, *out, std::forward<Args>(args)...);
     }
@@ -129,8 +133,9 @@ private:
     public:
         explicit Inner(Object* self) : m_self(self) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-            if (!out)
+            if (!out) {
                 return E_POINTER;
+            }
             if (iid == IID_IUnknown) {
                 *out = static_cast<IUnknown*>(this);
                 AddRef();
@@ -163,12 +168,14 @@ private:
         : T(std::forward<Args>(args)...), m_inner(this) {
         this->m_controlling = outer ? outer : static_cast<IUnknown*>(&m_inner);
         this->m_aggregated = outer != nullptr;
-        if (LockCount* count = T::lock_count())
+        if (LockCount* count = T::lock_count()) {
             count->lock();
+        }
     }
     ~Object() {
-        if (LockCount* count = T::lock_count())
+        if (LockCount* count = T::lock_count()) {
             count->unlock();
+        }
     }
 
     template <class... Args>

@@ -197,15 +197,14 @@ void CQ_Kernel::v_RefuseUnsafeFiles() {
         vRefuse(coText);
     };
     if (!coTermbase.b_IsEmpty()) {
-        if (!coOutput.b_IsEmpty() && engine_files::b_IsSameFile(coOutput, coTermbase)) {
+        if (!coOutput.b_IsEmpty() && CQ_Util::sb_IsSameFile(coOutput, coTermbase)) {
             vRefuseFile(IDS_EXPORT_IS_TERMBASE, coOutput);
         }
-        if (!coLog.b_IsEmpty() && engine_files::b_IsSameFile(coLog, coTermbase)) {
+        if (!coLog.b_IsEmpty() && CQ_Util::sb_IsSameFile(coLog, coTermbase)) {
             vRefuseFile(IDS_LOG_IS_TERMBASE, coLog);
         }
     }
-    if (!coOutput.b_IsEmpty() && !coLog.b_IsEmpty() &&
-        engine_files::b_IsSameFile(coOutput, coLog)) {
+    if (!coOutput.b_IsEmpty() && !coLog.b_IsEmpty() && CQ_Util::sb_IsSameFile(coOutput, coLog)) {
         vRefuse(engine_strings::co_Load(IDS_SAME_EXPORT_AND_LOG));
     }
 }

@@ -91,8 +91,13 @@ CQ_UString CQ_Kernel::co_GetExportFileError() const {
         coText.v_Append(m_pExportTarget->rco_GetReason());
         return coText;
     }
+    // The system's reason with the file's name, as for a file that could not be made.
+    const CQ_UString coOutput = m_pExportData->co_GetOutput();
     CQ_UString coText;
-    coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED), m_pExportData->co_GetOutput());
+    coText.v_Format(engine_strings::co_Load(IDS_LOG_WRITE_FAILED),
+                    m_nExportFileErrno != 0
+                        ? engine_files::co_PathAndReason(coOutput, m_nExportFileErrno)
+                        : coOutput);
     return coText;
 }
 
@@ -147,7 +152,7 @@ void CQ_Kernel::v_WriteFrameEnd() {
         v_WriteText(coFooter);
     }
     // Written data must reach the disk before the run reports its end.
-    const HRESULT hr = engine_files::hr_Flush(m_coExportFile);
+    const HRESULT hr = engine_files::hr_Flush(m_coExportFile, &m_nExportFileErrno);
     if (FAILED(hr)) {
         v_RaiseExportFileError(hr);
     }
@@ -179,7 +184,7 @@ void CQ_Kernel::v_WriteBytes(const void* pData, std::size_t nBytes) {
     if (m_bExportFileFailed) {
         v_RaiseExportFileError(m_hrExportFile);
     }
-    const HRESULT hr = engine_files::hr_Write(m_coExportFile, pData, nBytes);
+    const HRESULT hr = engine_files::hr_Write(m_coExportFile, pData, nBytes, &m_nExportFileErrno);
     if (FAILED(hr)) {
         m_bExportFileFailed = TRUE;
         m_hrExportFile = hr;

@@ -1,11 +1,8 @@
 #include "FileAccess.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <system_error>
-
-#include <sys/stat.h>
 
 #include <basis/CQ_ErrorManager.h>
 
@@ -18,23 +15,6 @@ constexpr DWORD snc_ErrorSharingViolation = 32;
 constexpr DWORD snc_ErrorDiskFull = 112;
 constexpr DWORD snc_ErrorInvalidName = 123;
 constexpr DWORD snc_ErrorNameTooLong = 206;
-
-namespace fs = std::filesystem;
-
-// The name with the symbolic links of its last parts followed and made absolute, for a file
-// that does not exist (yet).
-fs::path co_ResolvedName(fs::path path) {
-    std::error_code error;
-    for (int nLinks = 0; nLinks < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++nLinks) {
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) {
-            break;
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? path.lexically_normal() : resolved;
-}
 
 }  // namespace
 
@@ -106,14 +86,20 @@ HRESULT hr_Write(CQ_WinFile& coFile, const void* pData, std::size_t nBytes, int*
     return S_OK;
 }
 
-HRESULT hr_Flush(CQ_WinFile& coFile) {
+HRESULT hr_Flush(CQ_WinFile& coFile, int* pnErrno) {
     if (!coFile.b_IsOpen()) {
+        if (pnErrno != nullptr) {
+            *pnErrno = EBADF;
+        }
         return HRESULT_FROM_WIN32(snc_ErrorWriteFault);
     }
     try {
         coFile.vv_Flush();
     } catch (const CQ_FileException& error) {
         CQ_ErrorManager::spco_Get()->v_ClearError();
+        if (pnErrno != nullptr) {
+            *pnErrno = error.n_GetError();
+        }
         return hr_FromErrno(error.n_GetError(), snc_ErrorWriteFault);
     }
     return S_OK;
@@ -125,22 +111,6 @@ void v_Close(CQ_WinFile& coFile) {
 
 CQ_UString co_GetExtension(const CQ_WinFile& coFile) {
     return CQ_UString(coFile.pcco_GetExtension());
-}
-
-bool b_IsSameFile(const CQ_String& coFirst, const CQ_String& coSecond) {
-    const std::string first = coFirst.co_GetUtf8();
-    const std::string second = coSecond.co_GetUtf8();
-    struct stat firstInfo {};
-    struct stat secondInfo {};
-    const bool bFirstExists = ::stat(first.c_str(), &firstInfo) == 0;
-    const bool bSecondExists = ::stat(second.c_str(), &secondInfo) == 0;
-    if (bFirstExists && bSecondExists) {
-        return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
-    }
-    if (bFirstExists != bSecondExists) {
-        return false;
-    }
-    return co_ResolvedName(first) == co_ResolvedName(second);
 }
 
 }  // namespace engine_files

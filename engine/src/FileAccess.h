@@ -22,7 +22,7 @@ inline constexpr DWORD snc_ErrorWriteFault = 29;
 HRESULT hr_OpenForWriting(CQ_WinFile& coFile, bool bBuffered = true);
 // pnErrno, when given, receives the system's error code of a failed write.
 HRESULT hr_Write(CQ_WinFile& coFile, const void* pData, std::size_t nBytes, int* pnErrno = nullptr);
-HRESULT hr_Flush(CQ_WinFile& coFile);
+HRESULT hr_Flush(CQ_WinFile& coFile, int* pnErrno = nullptr);
 void v_Close(CQ_WinFile& coFile);
 // The file name's extension with its leading dot.
 CQ_UString co_GetExtension(const CQ_WinFile& coFile);
@@ -33,10 +33,5 @@ HRESULT hr_FromErrno(long nErrno, DWORD nDefault);
 std::string co_Reason(int nErrno);
 // "PATH: REASON", for the log and the caller.
 CQ_UString co_PathAndReason(const CQ_String& coPath, int nErrno);
-
-// Whether two names lead to one file, however they are spelled: for existing files the
-// device and inode (so ./, .., symbolic and hard links all count), otherwise the absolute
-// name with its symbolic links resolved.
-bool b_IsSameFile(const CQ_String& coFirst, const CQ_String& coSecond);
 
 }  // namespace engine_files

@@ -609,7 +609,7 @@ TEST_P(ExportRun, ExportFileThatCannotBeWrittenEndsTheRunAsFailed) {
     const auto log_lines = co_ReadLogLines(folder / "export.log");
     EXPECT_TRUE(b_HasLine(log_lines,
                           "The export was stopped because of an error: The export "
-                          "file could not be written: /dev/full"));
+                          "file could not be written: /dev/full: No space left on device"));
     EXPECT_EQ(co_LastLine(log_lines), "Total number of exported entries: 20");
 }
 

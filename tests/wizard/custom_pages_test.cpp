@@ -6,6 +6,8 @@
 #include <mfc/combobox.h>
 #include <mfc/testing/filedialog_script.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -119,34 +121,72 @@ TEST_F(CustomPagesTest, HeaderFilesLoadInEveryEncodingLineByLineReplacingWhatWas
               OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
 }
 
-TEST_F(CustomPagesTest, AFileThatCannotBeReadIsNamedAndTheEditKeepsItsText) {
+TEST_F(CustomPagesTest, AFileTheDefinitionCannotHoldIsNamedWithItsReasonAndTheEditKeepsItsText) {
     std::filesystem::create_directory(m_folder.path() / "folder.txt");
-    const std::string missing = m_folder / "missing.txt";
-    const std::string folder = m_folder / "folder.txt";
+    const std::string fifo = m_folder / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = Write("large.txt", "");
+    std::filesystem::resize_file(large, 16 * 1024 * 1024 + 1);
+    // The reason as the page words it, inside its "cannot be loaded" message.
+    const auto said = [](UINT nId, const std::string& path, auto... more) {
+        CQ_UString reason;
+        reason.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)),
+                        CQ_UString(std::string_view(path)), more...);
+        CQ_UString message;
+        message.v_Format(CQ_UString(lxmfc::LoadResourceString(IDS_TEXT_FILE_UNREADABLE)), reason);
+        return message.co_GetUtf8();
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string message;  // empty: only the file's name is looked for
+    };
+    const std::string formFeed = Write("formfeed.txt", "<html>\n\f<body>\n");
+    const std::string substitute = Write("substitute.txt", "text\x1A");
+    const Case cases[] = {
+        {"a missing file", m_folder / "missing.txt", ""},
+        {"a folder", m_folder / "folder.txt",
+         said(IDS_TEXT_FILE_NOT_REGULAR, m_folder / "folder.txt")},
+        {"a FIFO, which must not hold the window", fifo, said(IDS_TEXT_FILE_NOT_REGULAR, fifo)},
+        {"a device without end", "/dev/zero", said(IDS_TEXT_FILE_NOT_REGULAR, "/dev/zero")},
+        {"a file beyond the limit", large, said(IDS_TEXT_FILE_TOO_LARGE, large, 16)},
+        {"a form feed", formFeed, said(IDS_TEXT_FILE_NOT_XML_TEXT, formFeed, 0xCu, 2)},
+        {"a substitute character", substitute,
+         said(IDS_TEXT_FILE_NOT_XML_TEXT, substitute, 0x1Au, 1)},
+    };
     std::unique_ptr<CQ_ExportWizard> wizard = NewWizard();
     lxmfc::ScopedFileDialogScript files;
     lxmfc::ScopedMessageBoxScript boxes;
     Run(*wizard, [&] {
         CWnd& page = Page(*wizard, ec_PageHeaderFooter);
         Retype(page, IDC_ENCLOSE_FOOTER, u"</body>");
-        for (const std::string& path : {missing, folder}) {
-            files.QueueFile(Utf16(path));
+        for (const Case& c : cases) {
+            files.QueueFile(Utf16(c.path));
             Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
-            EXPECT_EQ(Text(page, IDC_ENCLOSE_FOOTER), u"</body>") << path;
+            EXPECT_EQ(Text(page, IDC_ENCLOSE_FOOTER), u"</body>") << c.name;
         }
         // Cancelling the dialog changes nothing and asks nothing.
         files.QueueCancel();
         Click(page, IDC_ENCLOSE_BROWSE_FOOTER);
         EXPECT_EQ(Text(page, IDC_ENCLOSE_FOOTER), u"</body>");
+        // The wizard goes on, and Finish saves what the edits hold.
+        Next(*wizard);
+        Next(*wizard);
+        Next(*wizard);
     });
     const auto shown = boxes.Shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), std::size(cases));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::u16string path = Utf16(i == 0 ? missing : folder);
-        EXPECT_NE(shown[i].text.find(path), std::u16string::npos)
-            << CQ_UString(shown[i].text).co_GetUtf8();
+        SCOPED_TRACE(cases[i].name);
+        const std::string text = CQ_UString(shown[i].text).co_GetUtf8();
+        if (cases[i].message.empty()) {
+            EXPECT_NE(text.find(cases[i].path), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, cases[i].message);
+        }
         EXPECT_EQ(shown[i].type, MB_OK | MB_ICONEXCLAMATION);
     }
+    EXPECT_EQ(Data(*wizard).co_GetFooterText(), u"</body>");
 }
 
 TEST_F(CustomPagesTest, OnlyNextStoresTheTextsAsTheEditsHoldThem) {

@@ -14,9 +14,8 @@ namespace {
 
 using wizard_test::WizardPageTest;
 
-std::u16string ProgramFolder() {
-    const CQ_UString folder(
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().string().c_str());
+std::u16string CurrentFolder() {
+    const CQ_UString folder(std::filesystem::current_path().string().c_str());
     return std::u16string(folder.vw_Get());
 }
 
@@ -73,9 +72,9 @@ protected:
     const Filters kTwoFilters = {{3, "Nouns", "true()"}, {9, "Verbs", "true()"}};
 };
 
-TEST_F(SettingsPageTest, NextCompletesBareNamesWithTheExtensionAndTheProgramsFolder) {
+TEST_F(SettingsPageTest, NextCompletesBareNamesWithTheExtensionAndTheCurrentFolder) {
     std::filesystem::create_directory(m_folder / "my.dir");
-    const std::u16string program = ProgramFolder();
+    const std::u16string program = CurrentFolder();
     struct Case {
         const char* name;
         std::u16string stored, output, log;
@@ -120,36 +119,104 @@ TEST_F(SettingsPageTest, NextRefusesAFileThatMustNotBeWrittenAndKeepsTheDefiniti
     std::ofstream(m_folder / "exists.xml") << "x";
     std::ofstream(m_folder / "exists.log") << "x";
     std::filesystem::create_directory(m_folder / "folder.xml");
+    Termbase(kTwoFilters);  // tb.lxtb in the test's folder
+    std::filesystem::create_symlink(m_folder / "tb.lxtb", m_folder / "link.xml");
     constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
     constexpr UINT kRefusal = MB_OK | MB_ICONEXCLAMATION;
+    // The text of message nId with the file's name (and a reason) in it.
+    const auto said = [](UINT nId, const std::u16string& name, const char* reason = nullptr) {
+        CQ_UString text;
+        if (reason) {
+            text.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)), CQ_UString(name), reason);
+        } else {
+            text.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)), CQ_UString(name));
+        }
+        return std::u16string(text.vw_Get());
+    };
+    const auto text = [](UINT nId) { return lxmfc::LoadResourceString(nId); };
     struct Box {
-        UINT id, type;
+        UINT helpId, type;
+        std::u16string text;
     };
     struct Case {
         const char* name;
-        const char* output;
-        const char* log;
+        std::u16string output;
+        std::u16string log;
         std::vector<int> answers;
         std::vector<Box> boxes;
         int focus;  // 0: not looked at
     };
     const Case cases[] = {
-        {"existing export file, No", "exists.xml", "new.log", {IDNO}, {{102, kQuestion}}, 231},
-        {"existing log file, No",
-         "exists.xml",
-         "exists.log",
-         {IDYES, IDNO},
-         {{102, kQuestion}, {103, kQuestion}},
-         551},
-        {"export file in a missing folder", "missing/a.xml", "new.log", {}, {{137, kRefusal}}, 231},
-        {"log file in a missing folder", "a.xml", "missing/a.log", {}, {{137, kRefusal}}, 551},
-        {"export file names a folder",
-         "folder.xml",
-         "new.log",
-         {IDYES},
-         {{102, kQuestion}, {137, kRefusal}},
+        {"existing export file, No",
+         Path("exists.xml"),
+         Path("new.log"),
+         {IDNO},
+         {{102, kQuestion, text(102)}},
          231},
-        {"both complete to the same file", "out.log", "out", {}, {{551, kRefusal}}, 0},
+        {"existing log file, No",
+         Path("exists.xml"),
+         Path("exists.log"),
+         {IDYES, IDNO},
+         {{102, kQuestion, text(102)}, {103, kQuestion, text(103)}},
+         551},
+        {"export file in a missing folder",
+         Path("missing/a.xml"),
+         Path("new.log"),
+         {},
+         {{137, kRefusal,
+           said(IDS_CANNOT_CREATE_NAMED_EXPORT_FILE, Path("missing/a.xml"),
+                "No such file or directory")}},
+         231},
+        {"log file in a missing folder",
+         Path("a.xml"),
+         Path("missing/a.log"),
+         {},
+         {{137, kRefusal,
+           said(IDS_CANNOT_CREATE_NAMED_LOG_FILE, Path("missing/a.log"),
+                "No such file or directory")}},
+         551},
+        {"export file names a folder",
+         Path("folder.xml"),
+         Path("new.log"),
+         {},
+         {{633, kRefusal, said(633, Path("folder.xml"))}},
+         231},
+        {"export file typed as a folder",
+         Path("fold/"),
+         Path("new.log"),
+         {},
+         {{633, kRefusal, said(633, Path("fold/"))}},
+         231},
+        {"log file typed as a folder",
+         Path("a.xml"),
+         Path("fold/"),
+         {},
+         {{634, kRefusal, said(634, Path("fold/"))}},
+         551},
+        {"both complete to the same file",
+         Path("out.log"),
+         Path("out"),
+         {},
+         {{551, kRefusal, text(551)}},
+         0},
+        {"the same file in another spelling",
+         Path("a.xml"),
+         Path("sub/../a.xml"),
+         {},
+         {{551, kRefusal, text(551)}},
+         0},
+        {"the termbase as export file",
+         Path("link.xml"),
+         Path("new.log"),
+         {},
+         {{623, kRefusal, said(623, Path("link.xml"))}},
+         231},
+        {"the termbase as log file",
+         Path("a.xml"),
+         Path("tb.lxtb"),
+         {},
+         {{624, kRefusal, said(624, Path("tb.lxtb"))}},
+         551},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +227,8 @@ TEST_F(SettingsPageTest, NextRefusesAFileThatMustNotBeWrittenAndKeepsTheDefiniti
         auto wizard = NewWizard(ec_OnlyPerformProcess, EarlierDefinition(), kTwoFilters);
         Run(*wizard, [&] {
             CWnd& page = Page(*wizard, ec_PageExportSettings);
-            Retype(page, IDC_OUTPUT_FILE, Path(c.output));
-            Retype(page, IDC_OUTPUT_LOG_FILE, Path(c.log));
+            Retype(page, IDC_OUTPUT_FILE, c.output);
+            Retype(page, IDC_OUTPUT_LOG_FILE, c.log);
             Click(page, IDC_OUTPUT_SORT_BY_ENTRY_NUMBER);
             Click(page, IDC_OUTPUT_APPLY_FILTER);
             Next(*wizard);
@@ -173,8 +240,9 @@ TEST_F(SettingsPageTest, NextRefusesAFileThatMustNotBeWrittenAndKeepsTheDefiniti
         const std::vector<lxmfc::ShownMessageBox> shown = boxes.Shown();
         ASSERT_EQ(shown.size(), c.boxes.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(shown[i].helpId, c.boxes[i].id);
-            EXPECT_EQ(shown[i].text, lxmfc::LoadResourceString(c.boxes[i].id));
+            EXPECT_EQ(shown[i].helpId, c.boxes[i].helpId);
+            EXPECT_EQ(CQ_UString(shown[i].text).co_GetUtf8(),
+                      CQ_UString(c.boxes[i].text).co_GetUtf8());
             EXPECT_EQ(shown[i].type, c.boxes[i].type);
         }
         const CQ_ExportData& data = Data(*wizard);
@@ -182,6 +250,8 @@ TEST_F(SettingsPageTest, NextRefusesAFileThatMustNotBeWrittenAndKeepsTheDefiniti
         EXPECT_EQ(data.co_GetLog(), Path("old.log"));
         EXPECT_EQ(Sort(data), (SortSetting{TRUE, u"German", u""}));
         EXPECT_EQ(data.i_GetActiveFilterID(), 9);
+        // Nothing was made on the way: no hidden ".xml" in a folder typed as a file.
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "fold"));
     }
 }
 
@@ -233,6 +303,7 @@ TEST_F(SettingsPageTest, SaveAsOpensOnTheFilterOfTheStoredExtensionAndPutsTheLog
         const char* chosen;
         const char* wantOutput;
         const char* wantLog;
+        DWORD picked = 0;  // the file type the user picks; 0: the one the dialog opened on
     };
     const Case cases[] = {
         {"old.xml", 1, "chosen.xml", "chosen.xml", "chosen.log"},
@@ -241,14 +312,17 @@ TEST_F(SettingsPageTest, SaveAsOpensOnTheFilterOfTheStoredExtensionAndPutsTheLog
         {"old.html", 2, "chosen", "chosen.html", "chosen.log"},
         {"old.rtf", 3, "chosen.rtf", "chosen.rtf", "chosen.log"},
         {"old.txt", 4, "chosen.txt", "chosen.txt", "chosen.log"},
+        // The type picked gives the extension.
+        {"old.xml", 1, "dictionary", "dictionary.html", "dictionary.log", 2},
+        {"old", 1, "chosen", "chosen.xml", "chosen.log"},
         // No extension to give the chosen name: the log is cut at the folder's dot.
-        {"old", 1, "my.dir/file", "my.dir/file", "my.log"},
+        {"old", 1, "my.dir/file", "my.dir/file", "my.log", 5},
     };
     std::filesystem::create_directory(m_folder / "my.dir");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         lxmfc::ScopedFileDialogScript dialogs;
-        dialogs.QueueFile(Path(c.chosen));
+        dialogs.QueueFile(Path(c.chosen), c.picked);
         auto wizard = NewWizard(ec_OnlyPerformProcess, EarlierDefinition(Path(c.stored)));
         Run(*wizard, [&] {
             CWnd& page = Page(*wizard, ec_PageExportSettings);

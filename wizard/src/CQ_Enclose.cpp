@@ -5,6 +5,7 @@
 #include <basis/CQ_FileTextReader.h>
 #include <basis/CQ_WinFile.h>
 #include <definition/CQ_ExportData.h>
+#include <lxutil/CQ_Util.h>
 #include <mfc/ddx.h>
 #include <mfc/filedialog.h>
 #include <mfc/messagebox.h>
@@ -13,12 +14,22 @@
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/HelpTopics.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 // The flags the module names its files with.
 constexpr unsigned int s_nFileFlags = 0x4000;
+// The largest header or footer file loaded: far beyond any header, and small enough that a
+// mistaken pick (a disk image, a database) does not fill the memory.
+constexpr long long s_nLargestTextFileMB = 16;
+
+CQ_UString co_Say(UINT nId, const CQ_String& coPath) {
+    CQ_UString coText;
+    coText.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)), coPath);
+    return coText;
+}
 
 }  // namespace
 
@@ -136,6 +147,17 @@ BOOL CQ_Enclose::sb_ReadTextFile(const CQ_String& coPath, CQ_UString& coText,
         pErrors->v_ClearError();
         return FALSE;
     }
+    // Only a regular file has an end to read to: a FIFO would wait for a writer, /dev/zero
+    // would never end.
+    if (!file.b_IsRegularFile()) {
+        coReason = co_Say(IDS_TEXT_FILE_NOT_REGULAR, coPath);
+        return FALSE;
+    }
+    if (file.n_GetSize() > s_nLargestTextFileMB * 1024 * 1024) {
+        coReason.v_Format(CQ_UString(lxmfc::LoadResourceString(IDS_TEXT_FILE_TOO_LARGE)), coPath,
+                          s_nLargestTextFileMB);
+        return FALSE;
+    }
     // The byte-order mark names the encoding; without one the reader tells UTF-16 from
     // UTF-8 (and from the ANSI code page) by the bytes themselves.
     CQ_FileTextReader reader(file, CQ_Codepage(CQ_Codepage::ec_Detect), 1);
@@ -153,6 +175,18 @@ BOOL CQ_Enclose::sb_ReadTextFile(const CQ_String& coPath, CQ_UString& coText,
     }
     reader.v_Close();
     pErrors->v_ClearError();
+    // The definition is XML: a text it cannot hold would be lost when the wizard saves it.
+    char32_t uCharacter = 0;
+    const long nAt = CQ_Util::sn_FindNonXmlCharacter(coRead.vw_Get(), &uCharacter);
+    if (nAt >= 0) {
+        const std::u16string_view svBefore =
+            coRead.vw_Get().substr(0, static_cast<std::size_t>(nAt));
+        const long nLine =
+            static_cast<long>(std::count(svBefore.begin(), svBefore.end(), u'\n')) + 1;
+        coReason.v_Format(CQ_UString(lxmfc::LoadResourceString(IDS_TEXT_FILE_NOT_XML_TEXT)), coPath,
+                          static_cast<unsigned int>(uCharacter), nLine);
+        return FALSE;
+    }
     coText = coRead;
     return TRUE;
 }

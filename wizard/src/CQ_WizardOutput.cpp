@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -28,11 +29,33 @@ CQ_UString co_FromBstr(const _bstr_t& text) {
     return CQ_UString(static_cast<const OLECHAR*>(text), text.length());
 }
 
-// The folder of the running program's file (the host application's executable).
-CQ_UString co_ProgramFolder() {
+// The current folder: where the file dialogs open and relative names lead.
+CQ_UString co_CurrentFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? CQ_UString() : CQ_UString(program.parent_path().string().c_str());
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? CQ_UString() : CQ_UString(folder.string().c_str());
+}
+
+// A name typed as a folder ("fold/") or that names an existing folder.
+bool b_NamesFolder(const CQ_UString& coTyped, const CQ_UString& coCompleted) {
+    const std::u16string_view svTyped = coTyped.vw_Get();
+    if (!svTyped.empty() && svTyped.back() == u'/') {
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(coCompleted.co_GetUtf8(), error);
+}
+
+// Message nId with the file's name, and the system's reason when there is one.
+void v_RefuseFile(UINT nId, const CQ_UString& coPath, int nErrno = 0, UINT nHelpId = 0) {
+    CQ_UString coText;
+    if (nErrno != 0) {
+        coText.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)), coPath,
+                        std::generic_category().message(nErrno).c_str());
+    } else {
+        coText.v_Format(CQ_UString(lxmfc::LoadResourceString(nId)), coPath);
+    }
+    AfxMessageBox(coText.qcuz_Get(), MB_OK | MB_ICONEXCLAMATION, nHelpId == 0 ? nId : nHelpId);
 }
 
 // A decimal number as the C run-time's wtol reads it: white space, a sign, digits up to the
@@ -310,26 +333,30 @@ void CQ_WizardOutput::v_CompleteFileName(CQ_UString& coName, const CQ_String& co
         oName.v_SetExt(coDefaultExt);
     }
     if (!oName.b_GetPath(coPart)) {
-        oName.v_SetPath(co_ProgramFolder());
+        oName.v_SetPath(co_CurrentFolder());
     }
     oName.b_GetFullName(coName);
 }
 
 BOOL CQ_WizardOutput::vb_OnNext() {
     CQ_ExportData* pData = p_GetExportData();
-    m_strOutput = co_ControlText(*this, IDC_OUTPUT_FILE).c_str();
-    CQ_UString coLog(co_ControlText(*this, IDC_OUTPUT_LOG_FILE).c_str());
+    const CQ_UString coTypedOutput(co_ControlText(*this, IDC_OUTPUT_FILE).c_str());
+    const CQ_UString coTypedLog(co_ControlText(*this, IDC_OUTPUT_LOG_FILE).c_str());
+    m_strOutput = coTypedOutput;
+    CQ_UString coLog = coTypedLog;
     v_CompleteFileName(m_strOutput, CQ_UString(pData->qcuz_GetExt()));
     v_CompleteFileName(coLog, CQ_UString(u"log"));
 
+    // What may never be written is refused before the user is asked to overwrite it.
+    if (!b_AcceptFileIdentities(coTypedOutput, coTypedLog, coLog)) {
+        return FALSE;
+    }
     if (CQ_FileSystem::sb_IsExistent(m_strOutput) &&
         AfxMessageBox(IDS_OUTPUT_EXISTS, MB_YESNO | MB_ICONQUESTION) == IDNO) {
         v_FocusControl(*this, IDC_OUTPUT_FILE);
         return FALSE;
     }
-    if (!CQ_Util::sb_CheckFileCreation(m_strOutput)) {
-        AfxMessageBox(IDS_CANNOT_CREATE_EXPORT_FILE, MB_OK | MB_ICONEXCLAMATION);
-        v_FocusControl(*this, IDC_OUTPUT_FILE);
+    if (!b_AcceptCreation(m_strOutput, IDS_CANNOT_CREATE_NAMED_EXPORT_FILE, IDC_OUTPUT_FILE)) {
         return FALSE;
     }
     if (CQ_FileSystem::sb_IsExistent(coLog) &&
@@ -337,13 +364,7 @@ BOOL CQ_WizardOutput::vb_OnNext() {
         v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
         return FALSE;
     }
-    if (!CQ_Util::sb_CheckFileCreation(coLog)) {
-        AfxMessageBox(IDS_CANNOT_CREATE_EXPORT_FILE, MB_OK | MB_ICONEXCLAMATION);
-        v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
-        return FALSE;
-    }
-    if (m_strOutput.vi_Compare(coLog, CQ_String::ec_CaseSensitive, CQ_String::snc_Whole, 0) == 0) {
-        AfxMessageBox(IDS_SAME_EXPORT_AND_LOG, MB_OK | MB_ICONEXCLAMATION);
+    if (!b_AcceptCreation(coLog, IDS_CANNOT_CREATE_NAMED_LOG_FILE, IDC_OUTPUT_LOG_FILE)) {
         return FALSE;
     }
 
@@ -352,6 +373,52 @@ BOOL CQ_WizardOutput::vb_OnNext() {
     pData->v_SetLog(&coLog);
     m_pWizard->v_WaitForKernelThread();
     return TRUE;
+}
+
+BOOL CQ_WizardOutput::b_AcceptFileIdentities(const CQ_UString& coTypedOutput,
+                                             const CQ_UString& coTypedLog,
+                                             const CQ_UString& coLog) {
+    if (b_NamesFolder(coTypedOutput, m_strOutput)) {
+        v_RefuseFile(IDS_EXPORT_FILE_IS_FOLDER, coTypedOutput);
+        v_FocusControl(*this, IDC_OUTPUT_FILE);
+        return FALSE;
+    }
+    if (b_NamesFolder(coTypedLog, coLog)) {
+        v_RefuseFile(IDS_LOG_FILE_IS_FOLDER, coTypedLog);
+        v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
+        return FALSE;
+    }
+    // The engine refuses the same at the start of the run, in the same words.
+    const _bstr_t bstrTermbase =
+        m_pWizard->xo_GetTermbase()->GetTermbaseInfo(m_pWizard->co_GetTermbaseName());
+    const CQ_UString coTermbase(co_FromBstr(bstrTermbase));
+    if (!coTermbase.b_IsEmpty()) {
+        if (CQ_Util::sb_IsSameFile(m_strOutput, coTermbase)) {
+            v_RefuseFile(IDS_EXPORT_IS_TERMBASE, m_strOutput);
+            v_FocusControl(*this, IDC_OUTPUT_FILE);
+            return FALSE;
+        }
+        if (CQ_Util::sb_IsSameFile(coLog, coTermbase)) {
+            v_RefuseFile(IDS_LOG_IS_TERMBASE, coLog);
+            v_FocusControl(*this, IDC_OUTPUT_LOG_FILE);
+            return FALSE;
+        }
+    }
+    if (CQ_Util::sb_IsSameFile(m_strOutput, coLog)) {
+        AfxMessageBox(IDS_SAME_EXPORT_AND_LOG, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CQ_WizardOutput::b_AcceptCreation(const CQ_UString& coPath, UINT nMessage, int nEditId) {
+    int nErrno = 0;
+    if (CQ_Util::sb_CheckFileCreation(coPath, &nErrno)) {
+        return TRUE;
+    }
+    v_RefuseFile(nMessage, coPath, nErrno, IDS_CANNOT_CREATE_EXPORT_FILE);
+    v_FocusControl(*this, nEditId);
+    return FALSE;
 }
 
 void CQ_WizardOutput::v_StoreSortAndFilter(CQ_ExportData& data) {

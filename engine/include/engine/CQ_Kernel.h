@@ -311,6 +311,7 @@ private:
     // The entry numbers of the readings merged into the pending entry, its own first.
     std::vector<long> m_anPendingEntries;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
+    int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
     int m_nDropped = 0;             // entries dropped by errors
     long m_nFirstDropped = 0;       // the first of them, and why
     CQ_UString m_coFirstDropReason;

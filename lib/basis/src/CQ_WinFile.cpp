@@ -103,9 +103,12 @@ void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share eShare, unsi
         basis_detail::record_system_error("open", rco_GetPath(), EINVAL);
         return;
     }
+    // A file opened only for reading is opened without waiting: a FIFO would otherwise hold
+    // the caller until a writer comes. Reads wait again once it is open.
+    const int nNoWait = can_write(eAccess) ? 0 : O_NONBLOCK | O_NOCTTY;
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), open_flags(eAccess, eOpen), 0666);
+        fd = ::open(path.c_str(), open_flags(eAccess, eOpen) | nNoWait, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         basis_detail::record_system_error("open", rco_GetPath(), errno);
@@ -113,6 +116,12 @@ void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share eShare, unsi
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
+        const int nError = errno;
+        ::close(fd);
+        basis_detail::record_system_error("open", rco_GetPath(), nError);
+        return;
+    }
+    if (nNoWait != 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const int nError = errno;
         ::close(fd);
         basis_detail::record_system_error("open", rco_GetPath(), nError);
@@ -244,6 +253,11 @@ void CQ_WinFile::v_Sync() {
             v_Fail("write to", errno);
         }
     }
+}
+
+bool CQ_WinFile::b_IsRegularFile() const {
+    struct stat info {};
+    return m_nFd >= 0 && ::fstat(m_nFd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 long long CQ_WinFile::n_GetSize() const {

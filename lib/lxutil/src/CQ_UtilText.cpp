@@ -52,6 +52,26 @@ void CQ_Util::sv_ConvertBstrToANSI7(const CQ_String& coInput, CQ_String& coOutpu
     coOutput.v_Set(std::u16string_view(coOut));
 }
 
+long CQ_Util::sn_FindNonXmlCharacter(std::u16string_view coText, char32_t* puCharacter) {
+    for (std::size_t i = 0; i < coText.size(); ++i) {
+        const char16_t u = coText[i];
+        const bool bHigh = u >= 0xD800 && u <= 0xDBFF;
+        if (bHigh && i + 1 < coText.size() && coText[i + 1] >= 0xDC00 && coText[i + 1] <= 0xDFFF) {
+            ++i;  // a pair: a character outside the basic plane, which XML allows
+            continue;
+        }
+        const bool bAllowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
+                              (u >= 0xE000 && u <= 0xFFFD);
+        if (!bAllowed) {
+            if (puCharacter != nullptr) {
+                *puCharacter = u;
+            }
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
 CQ_UString CQ_Util::sco_XPathLiteral(std::u16string_view coText) {
     const bool bApostrophe = coText.find(u'\'') != std::u16string_view::npos;
     const bool bQuote = coText.find(u'"') != std::u16string_view::npos;

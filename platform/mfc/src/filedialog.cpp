@@ -28,6 +28,36 @@ bool HasExtension(const std::u16string& path) {
     return ToPath(path).has_extension() && ToPath(path).extension() != ".";
 }
 
+// The extension of a pattern that names one ("*.html" -> "html"); empty for "*.*" and the like.
+std::u16string PatternExtension(const std::u16string& pattern) {
+    if (pattern.size() < 3 || pattern.compare(0, 2, u"*.") != 0 ||
+        pattern.find_first_of(u"*?[", 2) != std::u16string::npos) {
+        return {};
+    }
+    return pattern.substr(2);
+}
+
+// The extension a Save As dialog gives a name without one: the file type's that the user
+// picked (the default extension when the type lists it, else its last, fullest spelling:
+// "*.htm;*.html" gives "html"); the default extension when the type names none ("*.*").
+std::u16string SaveExtension(const std::vector<FileFilter>& filters, DWORD nFilterIndex,
+                             const std::u16string& defaultExtension) {
+    if (nFilterIndex < 1 || nFilterIndex > filters.size()) {
+        return defaultExtension;
+    }
+    std::u16string last;
+    for (const std::u16string& pattern : filters[nFilterIndex - 1].patterns) {
+        const std::u16string extension = PatternExtension(pattern);
+        if (!extension.empty() && extension == defaultExtension) {
+            return extension;
+        }
+        if (!extension.empty()) {
+            last = extension;
+        }
+    }
+    return last.empty() ? defaultExtension : last;
+}
+
 }  // namespace
 
 FileDialogProvider* SetFileDialogProvider(FileDialogProvider* provider) {
@@ -109,11 +139,21 @@ INT_PTR CFileDialog::DoModal() {
             return IDCANCEL;
         }
         std::u16string path = answer.path;
-        if (!m_defExt.empty() && !lxmfc::HasExtension(path)) {
-            path += u'.';
-            path += m_defExt;
-        }
         std::error_code ignored;
+        const DWORD nChosenFilter =
+            answer.filterIndex != 0 ? answer.filterIndex : request.filterIndex;
+        // An Open dialog answers an existing file as it is named; only a name the user makes up
+        // gets an extension.
+        const bool bPickedExisting =
+            m_bOpen && std::filesystem::exists(lxmfc::ToPath(path), ignored);
+        if (!bPickedExisting && !lxmfc::HasExtension(path)) {
+            const std::u16string extension =
+                m_bOpen ? m_defExt : lxmfc::SaveExtension(request.filters, nChosenFilter, m_defExt);
+            if (!extension.empty()) {
+                path += u'.';
+                path += extension;
+            }
+        }
         const bool exists = std::filesystem::exists(lxmfc::ToPath(path), ignored);
         if (m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists) {
             const std::u16string text =

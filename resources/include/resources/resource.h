@@ -49,6 +49,15 @@ inline constexpr UINT IDS_ENTRY_NOT_PARSED = 606;    // the parser's reason
 inline constexpr UINT IDS_TEXT_FILE_UNREADABLE = 607;  // the reason, which names the file
 // A termbase whose next batch does not come after the one before
 inline constexpr UINT IDS_BATCH_DOES_NOT_ADVANCE = 608;  // the entry number asked after
+// Why a header or footer file is refused, each naming the file (the reason of 607)
+inline constexpr UINT IDS_TEXT_FILE_NOT_REGULAR = 630;
+inline constexpr UINT IDS_TEXT_FILE_TOO_LARGE = 631;     // the limit in MB
+inline constexpr UINT IDS_TEXT_FILE_NOT_XML_TEXT = 632;  // the character and its line
+// Export and log files the settings page refuses: the name (and the system's reason)
+inline constexpr UINT IDS_EXPORT_FILE_IS_FOLDER = 633;
+inline constexpr UINT IDS_LOG_FILE_IS_FOLDER = 634;
+inline constexpr UINT IDS_CANNOT_CREATE_NAMED_EXPORT_FILE = 635;
+inline constexpr UINT IDS_CANNOT_CREATE_NAMED_LOG_FILE = 636;
 // What the Help button tells of page n: IDS_HELP_FIRST + n
 inline constexpr UINT IDS_HELP_FIRST = 650;
 

@@ -2,6 +2,8 @@
 
 #include <lxutil/CQ_Util.h>
 
+#include <string>
+
 namespace {
 
 struct TextCase {
@@ -48,6 +50,33 @@ TEST(ConvertBstrToANSI7, EscapesEveryCodeUnitAbove127) {
         EXPECT_EQ(coOut, c.pcuzExpected) << CQ_UString(c.pcuzInput).co_GetUtf8();
         for (const char16_t u : coOut.vw_Get()) {
             EXPECT_LE(u, 127);
+        }
+    }
+}
+
+TEST(FindNonXmlCharacter, FindsWhatAnXmlDocumentCannotHold) {
+    struct Case {
+        std::u16string text;
+        long at;
+        char32_t character;
+    };
+    const Case cases[] = {
+        {u"tab\t, line ends\r\n and \u00E9\uFFFD", -1, 0},
+        {u"a pair \xD83D\xDE00 is one character", -1, 0},
+        {u"form\ffeed", 4, 0xC},
+        {u"ab\x1A", 2, 0x1A},
+        {std::u16string(u"nul\0", 4), 3, 0},
+        {u"x\uFFFE", 1, 0xFFFE},
+        {u"lone \xD83D high", 5, 0xD83D},
+        {u"lone \xDE00 low", 5, 0xDE00},
+        {u"high at the end \xD83D", 16, 0xD83D},
+    };
+    for (const Case& c : cases) {
+        char32_t character = 0;
+        EXPECT_EQ(CQ_Util::sn_FindNonXmlCharacter(c.text, &character), c.at)
+            << CQ_UString(c.text).co_GetUtf8();
+        if (c.at >= 0) {
+            EXPECT_EQ(character, c.character) << c.at;
         }
     }
 }

@@ -1,6 +1,10 @@
 #include <mfc/testing/filedialog_script.h>
 #include <mfc/testing/messagebox_script.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -78,6 +82,75 @@ TEST_F(FileDialogRunTest, NewFilesCancelAndOpenOfAMissingFile) {
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     EXPECT_EQ(boxes.ShownCount(), 1u);
     EXPECT_TRUE(files.Shown().back().open);
+}
+
+TEST_F(FileDialogRunTest, ANameWithoutExtensionGetsThatOfTheFileTypePicked) {
+    std::ofstream(m_folder / "noext") << "x";
+    constexpr const char16_t* kTypes =
+        u"XML Files (*.xml)|*.xml|HTML Files (*.htm; *.html)|*.htm;*.html|All Files (*.*)|*.*||";
+    struct Case {
+        const char* name;
+        BOOL open;
+        const char16_t* defaultExtension;
+        DWORD picked;  // 0: the type the dialog opened on
+        const char* typed;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"the type opened on", FALSE, u"xml", 0, "dictionary", "dictionary.xml"},
+        {"another type picked", FALSE, u"xml", 2, "dictionary", "dictionary.html"},
+        {"the default among the type's", FALSE, u"htm", 2, "dictionary", "dictionary.htm"},
+        {"a type without extension", FALSE, u"xml", 3, "dictionary", "dictionary.xml"},
+        {"a name with its own", FALSE, u"xml", 2, "dictionary.txt", "dictionary.txt"},
+        {"an existing file opened", TRUE, u"txt", 0, "noext", "noext"},
+        {"a missing file opened", TRUE, u"txt", 0, "notes", "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFileDialogScript files;
+        files.QueueFile(Path(c.typed), c.picked);
+        CFileDialog dialog(c.open, c.defaultExtension, nullptr, OFN_HIDEREADONLY, kTypes);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetPathName(), Path(c.want));
+    }
+}
+
+TEST_F(FileDialogRunTest, TheWindowDialogShowsEachFileTypeOnceAndOpensInTheCurrentFolder) {
+    using namespace std::chrono_literals;
+    std::vector<std::string> types;
+    std::string folder;
+    std::string why;
+    ASSERT_TRUE(EnsureWindowApplication(&why)) << why;
+    PostToWindowThread([&] {
+        QFileDialog* shown = nullptr;
+        PumpWindowMessagesUntil(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* fileDialog = qobject_cast<QFileDialog*>(widget);
+                        fileDialog && fileDialog->isVisible()) {
+                        shown = fileDialog;
+                    }
+                }
+                return shown != nullptr;
+            },
+            5s);
+        if (!shown) {
+            ADD_FAILURE() << "no file dialog showed";
+            return;
+        }
+        if (auto* combo = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < combo->count(); ++i) {
+                types.push_back(combo->itemText(i).toStdString());
+            }
+        }
+        folder = shown->directory().absolutePath().toStdString();
+        shown->reject();
+    });
+    CFileDialog dialog(FALSE, u"xml", nullptr, OFN_HIDEREADONLY,
+                       u"XML Files (*.xml)|*.xml|HTML Files (*.htm; *.html)|*.htm;*.html||");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(types, (std::vector<std::string>{"XML Files (*.xml)", "HTML Files (*.htm; *.html)"}));
+    EXPECT_EQ(folder, std::filesystem::current_path().string());
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ public:
     int vi_GetPageState() override { return m_iPageState; }
 
     // The text of a text file as the page shows it: every line followed by CR LF. FALSE, with
-    // the reason (which names the file), when the file cannot be opened or read.
+    // the reason (which names the file), when the file cannot be opened or read, is not a
+    // regular file (it is opened without waiting, so a FIFO does not hold the window), is
+    // larger than 16 MB, or holds a character the definition's XML cannot carry.
     static BOOL sb_ReadTextFile(const CQ_String& coPath, CQ_UString& coText, CQ_UString& coReason);
 
 protected:

@@ -1,8 +1,9 @@
 #pragma once
 // The export settings page: the export and log files, the sort order (entry numbers or one
 // index of the termbase) and the filter. Next completes both file names (default extension,
-// and the program's folder for a name without one), asks before an existing file is
-// overwritten, refuses names that cannot be created or that name the same file, stores the
+// and the current folder for a name without one), refuses a folder, the termbase's file and
+// one file for both (by file identity, as the engine does), asks before an existing file is
+// overwritten, refuses names that cannot be created (with the system's reason), stores the
 // settings and switches the advanced options page by the sort order.
 
 #include <mfc/button.h>
@@ -23,8 +24,9 @@ public:
     void vv_SetPageState(int nState) override { m_iPageState = nState; }
     int vi_GetPageState() override { return m_iPageState; }
 
-    // Completes a file name in place: the default extension when it has none, and the folder
-    // of the running program when it has no folder part (a relative folder stays relative).
+    // Completes a file name in place: the default extension when it has none, and the current
+    // folder (where the file dialogs open and relative names lead) when it has no folder part;
+    // a relative folder stays relative.
     static void v_CompleteFileName(CQ_UString& coName, const CQ_String& coDefaultExt);
 
 protected:
@@ -46,6 +48,13 @@ private:
     void v_ShowSortAndFilter(CQ_ExportData& data);
     // The sort order and filter chosen, into the definition.
     void v_StoreSortAndFilter(CQ_ExportData& data);
+    // FALSE, after telling the user, when the completed names must not be written: a folder,
+    // the termbase's own file, or one file for export and log.
+    BOOL b_AcceptFileIdentities(const CQ_UString& coTypedOutput, const CQ_UString& coTypedLog,
+                                const CQ_UString& coLog);
+    // FALSE, after telling why (message nMessage with the name and the system's reason) and
+    // focusing the edit nEditId, when the file cannot be created.
+    BOOL b_AcceptCreation(const CQ_UString& coPath, UINT nMessage, int nEditId);
 
     CButton m_btnSortByEntryNumber;
     CButton m_btnSortByIndex;

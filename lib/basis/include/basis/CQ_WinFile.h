@@ -23,6 +23,9 @@ public:
     // CQ_FileException when either fails.
     void v_Sync();
 
+    // Whether the open file is a regular file (not a folder, device, FIFO or socket); false
+    // when it is not open.
+    bool b_IsRegularFile() const;
     // The size of the file in bytes; -1 (with the error recorded) when it cannot be told.
     long long n_GetSize() const;
 

@@ -69,6 +69,11 @@ public:
     // quote. Every XPath built from data goes through this.
     static CQ_UString sco_XPathLiteral(std::u16string_view coText);
 
+    // The position (in code units) of the first character an XML document cannot hold (a
+    // control character but tab and the line ends, U+FFFE, U+FFFF, a lone surrogate), -1 when
+    // there is none; *puCharacter gets that character (the lone surrogate itself).
+    static long sn_FindNonXmlCharacter(std::u16string_view coText, char32_t* puCharacter);
+
     // Stylesheets made from a field tree name a language group by the predicate
     // language[@type='NAME' and @lang='LOCALE'] (or language[@type='NAME'] without a locale) in
     // their XPath expressions (inside attribute values, in double quotes as the DOM writes them
@@ -171,6 +176,14 @@ public:
     // can be opened for writing (it is not changed), or a new file in an existing folder (it is
     // created and removed again). An empty name or a folder answers FALSE.
     static BOOL sb_CheckFileCreation(const CQ_String& coPath);
+    // The same check; on FALSE *pnErrno receives the system's reason (EISDIR for a folder,
+    // ENOENT for an empty name).
+    static BOOL sb_CheckFileCreation(const CQ_String& coPath, int* pnErrno);
+
+    // Whether two names lead to one file, however they are spelled: for existing files the
+    // device and inode (so ./, .., symbolic and hard links all count), otherwise the absolute
+    // name with its symbolic links resolved.
+    static BOOL sb_IsSameFile(const CQ_String& coFirst, const CQ_String& coSecond);
 
     // Raises _com_error(hr) with an error object whose description is coDescription, so that
     // whoever shows the error can tell what went wrong.

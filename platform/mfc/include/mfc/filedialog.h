@@ -2,7 +2,9 @@
 // The common Open and Save As dialogs. The filter string lists name and pattern pairs, each
 // ended by '|', the whole ended by a further '|':
 //   "XML Files (*.xml)|*.xml|HTML Files (*.htm; *.html)|*.htm;*.html||"
-// The chosen file gets the default extension when its name has none; with
+// A name without an extension typed in a Save As dialog gets that of the file type picked
+// (the default extension when the type lists it or names none, as "*.*"); in an Open dialog it
+// gets the default extension unless a file of that very name exists. With
 // OFN_OVERWRITEPROMPT a Save As dialog asks before it answers an existing file, with
 // OFN_FILEMUSTEXIST an Open dialog answers only a file that exists. The dialog is shown by
 // the current provider (a window provider, or a scripted one in tests).

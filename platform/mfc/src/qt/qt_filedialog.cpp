@@ -3,6 +3,7 @@
 #include <mfc/application.h>
 #include <mfc/window.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -30,10 +31,12 @@ public:
             for (const std::u16string& pattern : filter.patterns) {
                 patterns << ToQString(pattern);
             }
-            // Qt reads the patterns from the parentheses of the name.
-            filters << ToQString(filter.name) + QStringLiteral(" [") + patterns.join(u' ') +
-                           QStringLiteral("] (") + patterns.join(u' ') + QStringLiteral(")");
+            // Qt reads the patterns from the last parentheses, separated by spaces; with the
+            // details hidden it shows the text before them, the name as the filter string has it.
+            filters << ToQString(filter.name) + QStringLiteral(" (") + patterns.join(u' ') +
+                           QStringLiteral(")");
         }
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
             const qsizetype index =
@@ -43,9 +46,9 @@ public:
                     : 0;
             dialog.selectNameFilter(filters[index]);
         }
-        if (!request.initialFolder.empty()) {
-            dialog.setDirectory(ToQString(request.initialFolder));
-        }
+        // The current folder, where a name without a folder leads, unless the caller names one.
+        dialog.setDirectory(request.initialFolder.empty() ? QDir::currentPath()
+                                                          : ToQString(request.initialFolder));
         if (!request.fileName.empty()) {
             dialog.selectFile(ToQString(request.fileName));
         }

@@ -18,6 +18,9 @@ if(LX_SANITIZE)
     add_link_options(-fsanitize=${_lx_san})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Tests of resource limits (file descriptors, address space) skip themselves where the
+  # sanitizers' own runtime needs those resources.
+  add_compile_definitions(LX_SANITIZED=1)
 endif()
 
 # lx_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]

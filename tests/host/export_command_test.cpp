@@ -596,6 +596,9 @@ TEST_F(ExportCommandTest, WizardArgumentsThatCannotWorkAreRefusedBeforeAnyWindow
 }
 
 TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousExport) {
+#ifdef LX_SANITIZED
+    GTEST_SKIP() << "the sanitizers' runtime checks memory through a pipe of its own";
+#endif
     ImportSample();
     const std::string arguments = "export --termbase sample.lxtb --definition " +
                                   Example("complete-export.xml") + " --output out.xml --quiet";

@@ -22,15 +22,29 @@ HRESULT CLxExport::ShowWizard() {
     }
 }
 
-void CLxExport::v_ReportRunProblems(const CQ_Kernel* pKernel) {
+void CLxExport::v_ReportRunProblems(const CQ_Kernel* pKernel, bool bFinished) {
     // The answer stays what the run mode gives. What went wrong in a run that still ended (for
     // a script-mode run, the entries that errors kept out of the export file; in the wizard also
     // a run that an error ended, or a log that could not be written) is told through the error
-    // information, so that a host never takes a partial export for a complete one; a run
-    // without such problems leaves none.
-    const CQ_UString coProblems = pKernel != nullptr ? pKernel->co_GetRunProblems() : CQ_UString();
+    // information, so that a host never takes a partial export for a complete one. A wizard
+    // closed without Finish after its run hands back no definition naming the export file, so
+    // what became of that file (cut off by a cancel, or written whole) is told there too, as a
+    // report rather than a failure when nothing went wrong. Otherwise none is left.
+    if (pKernel == nullptr) {
+        SetErrorInfo(0, nullptr);
+        return;
+    }
+    CQ_UString coText = bFinished ? CQ_UString() : pKernel->co_GetRunReport();
+    const CQ_UString coProblems = pKernel->co_GetRunProblems();
     if (!coProblems.b_IsEmpty()) {
-        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, coProblems.qcuz_Get(), lxcom::uuidof<ILxExport>());
+        if (!coText.b_IsEmpty()) {
+            coText.v_Append(u"\r\n");
+        }
+        coText.v_Append(coProblems);
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, coText.qcuz_Get(), lxcom::uuidof<ILxExport>());
+    } else if (!coText.b_IsEmpty()) {
+        CQ_LxErrorsLib::sv_SetErrorInfo(kLxExportRunReportSource, coText.qcuz_Get(),
+                                        lxcom::uuidof<ILxExport>());
     } else {
         SetErrorInfo(0, nullptr);
     }
@@ -53,12 +67,12 @@ HRESULT CLxExport::hr_RunWizard() {
         }
         wizard.v_SetEventSink(static_cast<CQ_LxComEventProcessor*>(this));
         wizard.b_RunScriptProcess();
-        v_ReportRunProblems(wizard.p_GetKernel());
+        v_ReportRunProblems(wizard.p_GetKernel(), true);  // the host named the files
         return S_FALSE;
     }
     const INT_PTR nResult = wizard.DoModal();
     wizard.v_WaitForExportRun();  // a run's last worker may still be writing its log
-    v_ReportRunProblems(wizard.p_GetKernel());
+    v_ReportRunProblems(wizard.p_GetKernel(), nResult == IDOK);
     if (nResult != IDOK) {
         return S_FALSE;
     }

@@ -282,6 +282,16 @@ CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
     return coSummary;
 }
 
+CQ_UString CQ_Kernel::co_GetRunReport() const {
+    CQ_UString coReport;
+    if (m_bRunEnded && m_coRunFailure.b_IsEmpty()) {
+        coReport.v_Format(
+            engine_strings::co_Load(m_coRun.g_bCancel ? IDS_RUN_CANCELLED : IDS_RUN_WRITTEN),
+            m_nExported, m_pExportData->co_GetOutput());
+    }
+    return coReport;
+}
+
 CQ_UString CQ_Kernel::co_GetRunProblems() const {
     CQ_UString coProblems;
     for (const CQ_UString& coLine : {m_coRunFailure, co_GetDroppedSummary(), co_GetLogFailure()}) {

@@ -113,6 +113,19 @@ void CQ_DefinitionFile::v_SetValue(const char* key, const std::string& value) {
     xmlAddChild(node, xmlNewText(reinterpret_cast<const xmlChar*>(value.c_str())));
 }
 
+std::string CQ_DefinitionFile::co_GetRootAttribute(const char* name) const {
+    xmlChar* value =
+        xmlGetNoNsProp(xmlDocGetRootElement(m_doc.get()), reinterpret_cast<const xmlChar*>(name));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+void CQ_DefinitionFile::v_SetRootAttribute(const char* name, const std::string& value) {
+    xmlSetProp(xmlDocGetRootElement(m_doc.get()), reinterpret_cast<const xmlChar*>(name),
+               reinterpret_cast<const xmlChar*>(value.c_str()));
+}
+
 std::string CQ_DefinitionFile::co_GetText() const {
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlNodeDump(buffer, m_doc.get(), xmlDocGetRootElement(m_doc.get()), 0, 0);

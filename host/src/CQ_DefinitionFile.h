@@ -7,6 +7,10 @@
 
 struct _xmlDoc;
 
+// The root attributes that keep the definition's name and description in its file.
+inline constexpr char kNameAttribute[] = "Name";
+inline constexpr char kDescriptionAttribute[] = "Description";
+
 class CQ_DefinitionFile {
 public:
     CQ_DefinitionFile();
@@ -24,6 +28,11 @@ public:
     std::string co_GetValue(const char* key) const;
     // Replaces the text of the root's child `key`, adding the child when it is missing.
     void v_SetValue(const char* key, const std::string& value);
+
+    // The root element's attribute `name`, which the module's reader passes over: the file
+    // keeps the definition's name and description there. Empty when there is none.
+    std::string co_GetRootAttribute(const char* name) const;
+    void v_SetRootAttribute(const char* name, const std::string& value);
 
     // The definition as XML text (the root element, without a declaration).
     std::string co_GetText() const;

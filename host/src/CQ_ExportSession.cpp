@@ -136,12 +136,27 @@ bool b_TakeSessionOption(const std::string& name, const std::string& value,
         v_SplitLanguage(value, options.sourceLang, options.sourceLocale);
     } else if (name == "--target") {
         v_SplitLanguage(value, options.targetLang, options.targetLocale);
+    } else if (name == "--name") {
+        options.name = value;
     } else if (name == "--description") {
         options.description = value;
     } else {
         return false;
     }
     return true;
+}
+
+void v_DefaultNameDescription(const CQ_DefinitionFile* definition, SessionOptions& options) {
+    if (!options.name) {
+        options.name = definition ? definition->co_GetRootAttribute(kNameAttribute) : "";
+        if (options.name->empty() && !options.definition.empty()) {
+            options.name = fs::path(options.definition).stem().string();
+        }
+    }
+    if (!options.description) {
+        options.description =
+            definition ? definition->co_GetRootAttribute(kDescriptionAttribute) : "";
+    }
 }
 
 bool b_OpenSession(SessionOptions& options, Session& session, std::string& error) {

@@ -37,13 +37,18 @@ struct SessionOptions {
     std::string termbase;
     std::string definition;
     std::string sourceLang, sourceLocale, targetLang, targetLocale;
-    std::string description;
+    std::optional<std::string> name, description;
 };
 
-// Takes the option `name` ("--termbase", "--definition", "--source", "--target" or
+// Takes the option `name` ("--termbase", "--definition", "--source", "--target", "--name" or
 // "--description") with its value into `options`; false for any other name.
 bool b_TakeSessionOption(const std::string& name, const std::string& value,
                          SessionOptions& options);
+
+// Fills a definition name and description not given on the command line from those the
+// definition file keeps (`definition` may be null: a new definition); a name kept nowhere is
+// the file's name without its extension.
+void v_DefaultNameDescription(const CQ_DefinitionFile* definition, SessionOptions& options);
 
 // Makes sure the module and the product's objects are registered, opens the termbase, fills an
 // empty locale of a language given from that language's index, and creates the export object.

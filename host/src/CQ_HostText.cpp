@@ -31,16 +31,23 @@ _bstr_t bstr_FromUtf8(const std::string& text) {
     return _bstr_t(lxcom::to_utf16(text).c_str());
 }
 
-std::string co_TakeErrorDescription() {
+std::string co_TakeErrorDescription(std::string* pSource) {
     std::string description;
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) == S_OK && info) {
+        const auto take = [](BSTR text) {
+            std::string value =
+                lxcom::to_utf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
+            SysFreeString(text);
+            return value;
+        };
         BSTR text = nullptr;
         if (SUCCEEDED(info->GetDescription(&text))) {
-            description =
-                lxcom::to_utf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
+            description = take(text);
         }
-        SysFreeString(text);
+        if (BSTR source = nullptr; pSource && SUCCEEDED(info->GetSource(&source))) {
+            *pSource = take(source);
+        }
         info->Release();
     }
     return description;

@@ -11,8 +11,8 @@ namespace host_text {
 _bstr_t bstr_FromUtf8(const std::string& text);
 
 // The description of the calling thread's error information, which it takes; empty when
-// there is none.
-std::string co_TakeErrorDescription();
+// there is none. `pSource`, when given, receives the information's source.
+std::string co_TakeErrorDescription(std::string* pSource = nullptr);
 // "0x80041D59: what the error information says", with the system's text for known codes;
 // takes the calling thread's error information.
 std::string co_HResult(HRESULT hr);

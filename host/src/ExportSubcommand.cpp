@@ -35,15 +35,14 @@ const char kUsage[] =
     "on the command line, are taken from the current folder, not from the definition's.\n"
     "--source and --target give the languages that the definition's Source and Target\n"
     "placeholders stand for (the locale defaults to the termbase's index locale). --name and\n"
-    "--description are handed to the module, but the log of this run without the wizard\n"
-    "shows no definition name. --jobs sets the number of threads that work on the entries\n"
+    "--description default to those the definition file keeps (the name to the file's name);\n"
+    "the log names the definition. --jobs sets the number of threads that work on the entries\n"
     "(default: the machine's cores, up to 4; 1 does everything on one thread); the export\n"
     "file and the log are the same for any number. Ctrl-C cancels the run (exit status 130).\n";
 
 struct Options : host_session::SessionOptions {
     std::optional<std::string> output;
     std::optional<std::string> log;
-    std::string name;
     std::optional<std::string> jobs;
     bool quiet = false;
 };
@@ -70,8 +69,6 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
             options.output = value;
         } else if (name == "--log") {
             options.log = value;
-        } else if (name == "--name") {
-            options.name = value;
         } else if (name == "--jobs") {
             unsigned nJobs = 0;
             const char* pEnd = value.data() + value.size();
@@ -183,10 +180,10 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
         hr = pExport->InitObject(bstr(definition).GetBSTR());
     }
     if (SUCCEEDED(hr)) {
-        hr = pExport->SetDefinitionName(bstr(options.name).GetBSTR());
+        hr = pExport->SetDefinitionName(bstr(options.name.value_or("")).GetBSTR());
     }
     if (SUCCEEDED(hr)) {
-        hr = pExport->SetDescription(bstr(options.description).GetBSTR());
+        hr = pExport->SetDescription(bstr(options.description.value_or("")).GetBSTR());
     }
     if (SUCCEEDED(hr)) {
         hr = pExport->SetSourceTarget(
@@ -251,6 +248,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail(error);
     }
     v_WarnOfExportType(definition);
+    host_session::v_DefaultNameDescription(&definition, options);
     if (options.output) {
         definition.v_SetValue("Output", *options.output);
     }

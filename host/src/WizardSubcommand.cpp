@@ -31,18 +31,18 @@ const char kUsage[] =
     "\n"
     "Shows the export wizard in a window. It starts from the definition file (a new\n"
     "definition when it is not given or does not exist yet) and, once Finish is pressed with\n"
-    "\"Save export definition\" ticked, writes the definition to --save (by default the\n"
+    "\"Save the export definition\" ticked, writes the definition to --save (by default the\n"
     "definition file). --process chooses the wizard's pages: perform (the default) edits the\n"
     "definition and runs the export, no-process only edits it, only-process shows the export\n"
     "settings and runs the export. --source and --target give the languages that the\n"
     "definition's Source and Target placeholders stand for (the locale defaults to the\n"
-    "termbase's index locale). --name and --description fill the name page (the name\n"
-    "defaults to the definition file's name). The wizard needs a display.\n";
+    "termbase's index locale). --name and --description fill the name page (by default those\n"
+    "the definition file keeps, and the file's name); the saved file keeps them. The wizard\n"
+    "needs a display.\n";
 
 struct Options : host_session::SessionOptions {
     std::string save;
     et_Processing processing = ec_PerformProcess;
-    std::optional<std::string> name;
 };
 
 bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -71,8 +71,6 @@ bool b_Parse(const std::vector<std::string>& arguments, Options& options, std::s
                 error = "--process is perform, no-process or only-process, not '" + value + "'";
                 return false;
             }
-        } else if (name == "--name") {
-            options.name = value;
         }
     }
     if (options.termbase.empty()) {
@@ -162,10 +160,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
             return n_Fail(error);
         }
     }
-    if (!options.name) {
-        options.name =
-            options.definition.empty() ? "" : fs::path(options.definition).stem().string();
-    }
+    host_session::v_DefaultNameDescription(definition ? &*definition : nullptr, options);
     const fs::path savePath = fs::absolute(options.save, fsError);
     if (fs::is_directory(savePath, fsError)) {
         return n_Fail(savePath.string() + ": a folder, not a definition file");
@@ -188,7 +183,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
         hr = session.xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
     }
     if (SUCCEEDED(hr)) {
-        hr = session.xoExport->SetDescription(bstr(options.description).GetBSTR());
+        hr = session.xoExport->SetDescription(bstr(*options.description).GetBSTR());
     }
     if (SUCCEEDED(hr)) {
         hr = session.xoExport->SetSourceTarget(
@@ -216,14 +211,22 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     if (FAILED(hr)) {
         return n_Fail(host_text::co_HResult(hr));
     }
-    // What went wrong in a run the wizard made (told on screen too), as lxexport export tells it.
-    const std::string runProblems = host_text::co_TakeErrorDescription();
+    // What went wrong in a run the wizard made (told on screen too), as lxexport export tells
+    // it; or, after a wizard closed without Finish, what became of the run's export file.
+    std::string source;
+    std::string runProblems = host_text::co_TakeErrorDescription(&source);
+    std::string runReport;
+    if (source == lxcom::to_utf8(kLxExportRunReportSource)) {
+        runReport.swap(runProblems);
+    }
 
     BSTR text = nullptr;
     session.xoExport->GetObject(&text);
     const std::string result = co_Bstr(text);
     session.xoExport->GetDefinitionName(&text);
     const std::string name = co_Bstr(text);
+    session.xoExport->GetDescription(&text);
+    const std::string description = co_Bstr(text);
     const bool bFinished = result != handedOver;
 
     // An export that ran reports its files as lxexport export does. The finished wizard's
@@ -248,18 +251,31 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
 
     int nStatus = g_nExitSuccess;
     if (hr == S_OK) {
-        if (const std::string why = co_SaveDefinition(savePath, result); !why.empty()) {
+        // The module reads a definition without its name and description; the file keeps
+        // them for the next time.
+        std::string saved = result;
+        if (named == &finished) {
+            finished.v_SetRootAttribute(kNameAttribute, name);
+            finished.v_SetRootAttribute(kDescriptionAttribute, description);
+            saved = finished.co_GetText();
+        }
+        if (const std::string why = co_SaveDefinition(savePath, saved); !why.empty()) {
             nStatus = n_Fail("the definition was not saved: " + why);
         } else {
             std::printf("definition saved: %s\n", name.c_str());
             std::printf("definition file: %s\n", savePath.c_str());
         }
     } else if (bFinished) {
-        std::printf("nothing saved: \"Save export definition\" was cleared on the welcome page\n");
+        std::printf(
+            "definition not saved: \"Save the export definition\" was cleared on the welcome "
+            "page\n");
     } else {
-        std::printf("nothing saved: the wizard was cancelled\n");
+        std::printf("definition not saved: the wizard was cancelled\n");
     }
-    if (bExported) {
+    if (!runReport.empty()) {
+        // The definition handed back names no file of this run: the module tells it.
+        std::printf("%s\n", runReport.c_str());
+    } else if (bExported) {
         host_session::v_PrintRunFiles(output, log, written(log));
     }
     if (!runProblems.empty()) {

@@ -75,7 +75,7 @@ std::string co_ReadUtf16(const fs::path& path) {
     return lxcom::to_utf8(text);
 }
 
-bool b_TakeErrorInfo(std::u16string& description, GUID& guid) {
+bool b_TakeErrorInfo(std::u16string& description, GUID& guid, std::u16string* pSource) {
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) != S_OK || !info) {
         return false;
@@ -85,6 +85,12 @@ bool b_TakeErrorInfo(std::u16string& description, GUID& guid) {
     description.assign(text ? text : u"", SysStringLen(text));
     SysFreeString(text);
     info->GetGUID(&guid);
+    if (pSource) {
+        BSTR source = nullptr;
+        info->GetSource(&source);
+        pSource->assign(source ? source : u"", SysStringLen(source));
+        SysFreeString(source);
+    }
     info->Release();
     return true;
 }

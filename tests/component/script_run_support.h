@@ -28,8 +28,9 @@ _bstr_t co_CompleteDefinition(const std::filesystem::path& output,
 // A UTF-16 file with byte-order mark as UTF-8 text.
 std::string co_ReadUtf16(const std::filesystem::path& path);
 
-// The thread's error information: description and GUID; false when none is set.
-bool b_TakeErrorInfo(std::u16string& description, GUID& guid);
+// The thread's error information: description, GUID and (when asked) source; false when none
+// is set.
+bool b_TakeErrorInfo(std::u16string& description, GUID& guid, std::u16string* pSource = nullptr);
 
 std::size_t n_Count(const std::string& text, const std::string& what);
 

@@ -85,8 +85,7 @@ TEST_F(ScriptRunTest, RunWithoutSinksExportsEverythingAndAnswersFalse) {
     EXPECT_EQ(Run(), S_FALSE);
     EXPECT_EQ(ExportedEntries(), 30u);
     const std::string log = co_ReadUtf16(m_folder / "out.log");
-    // The script-mode log shows no definition name, whatever the host set.
-    EXPECT_NE(log.find("Export definition: \r\n"), std::string::npos);
+    EXPECT_NE(log.find("Export definition: Named by the host\r\n"), std::string::npos);
     EXPECT_NE(log.find("Total number of exported entries: 30"), std::string::npos);
     EXPECT_EQ(ro_Module().canUnloadNow(), S_FALSE);  // the object still lives
 }

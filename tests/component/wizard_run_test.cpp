@@ -199,6 +199,18 @@ protected:
         return shown;
     }
 
+    // The report ShowWizard leaves in the error information (with the report's source) on what
+    // became of the export file; empty when it left none or something else.
+    static std::string TakeRunReport() {
+        std::u16string description;
+        std::u16string source;
+        GUID guid{};
+        if (!b_TakeErrorInfo(description, guid, &source) || source != kLxExportRunReportSource) {
+            return {};
+        }
+        return lxcom::to_utf8(description);
+    }
+
     fs::path Output() const { return m_folder / "wizard.xml"; }
     fs::path Log() const { return m_folder / "wizard.log"; }
     static std::u16string Utf16(const fs::path& path) { return lxcom::to_utf16(path.string()); }
@@ -269,10 +281,10 @@ TEST_F(WizardRunTest, PerformedRunExportsWhatLxexportExportsWithTheSavedDefiniti
     fs::rename(Log(), m_folder / "wizard-run.log");
     ASSERT_EQ(RunExportCommand(definitionFile, Output(), Log()), 0);
     EXPECT_EQ(Read(Output()), wizardExport);
-    // The run without the wizard shows no definition name.
+    // The run without the wizard names the definition after its file, which keeps no name.
     std::string expectedLog = WithoutTimes(wizardLog);
     const std::string named = "Export definition: Wizard glossary";
-    expectedLog.replace(expectedLog.find(named), named.size(), "Export definition: ");
+    expectedLog.replace(expectedLog.find(named), named.size(), "Export definition: saved");
     EXPECT_EQ(WithoutTimes(co_ReadUtf16(Log())), expectedLog);
 }
 
@@ -334,9 +346,58 @@ TEST_F(WizardRunTest, CancelDuringTheRunAsksAndEndsTheRunWithItsFooterAndTrailer
     EXPECT_EQ(GetObject(), std::u16string(static_cast<const OLECHAR*>(definition)));
     // The run stopped early, yet its file and log are complete.
     const std::string exported = co_ReadUtf16(Output());
-    EXPECT_LT(n_Count(exported, "<conceptGrp"), 60u);
+    const std::size_t nExported = n_Count(exported, "<conceptGrp");
+    EXPECT_LT(nExported, 60u);
     EXPECT_NE(exported.rfind("</lxf>"), std::string::npos);
-    EXPECT_NE(co_ReadUtf16(Log()).find("Total number of exported entries: "), std::string::npos);
+    EXPECT_NE(co_ReadUtf16(Log()).find(
+                  "Total number of exported entries: " + std::to_string(nExported) + "\r\n"),
+              std::string::npos);
+    // The host, which gets back no definition naming that file, learns what became of it.
+    EXPECT_EQ(TakeRunReport(), "The export was cancelled after " + std::to_string(nExported) +
+                                   " entries: the export file " + Output().string() +
+                                   " holds only those.");
+}
+
+TEST_F(WizardRunTest, AWizardClosedAfterItsRunTellsTheHostThatTheExportWasWritten) {
+    MakeTermbase(12);
+    const _bstr_t definition = co_CompleteDefinition(Output(), Log());
+    const auto runThen = [&](const std::function<void(CQ_ExportWizard&)>& close) {
+        // Each run makes its files anew, so the settings page asks nothing.
+        fs::remove(Output());
+        fs::remove(Log());
+        return ShowWizard(ec_OnlyPerformProcess, definition, [&](CQ_ExportWizard& wizard) {
+            Next(wizard);
+            WaitForRunEnd(wizard);
+            close(wizard);
+            EXPECT_TRUE(lxmfc::user::WaitUntil([&] { return Ended(wizard); }));
+        });
+    };
+    const std::string written =
+        "The export was written before the wizard was closed: 12 "
+        "entries in the export file " +
+        Output().string() + ".";
+    // Escape on the full bar, and the title bar's close button on the finish page.
+    EXPECT_EQ(runThen([](CQ_ExportWizard& wizard) {
+                  lxmfc::user::Press(wizard, lxmfc::user::Key::kEscape);
+              }),
+              S_FALSE);
+    EXPECT_EQ(TakeRunReport(), written);
+    EXPECT_EQ(runThen([](CQ_ExportWizard& wizard) {
+                  Next(wizard);
+                  ASSERT_EQ(wizard.i_GetCurrentPage(), ec_PageFinish);
+                  lxmfc::user::CloseWindow(wizard);
+              }),
+              S_FALSE);
+    EXPECT_EQ(TakeRunReport(), written);
+    // Finish hands the definition back, which names the files: nothing to tell.
+    fs::remove(Output());
+    fs::remove(Log());
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, definition,
+                         [&](CQ_ExportWizard& wizard) { WalkToTheEnd(wizard); }),
+              S_OK);
+    std::u16string description;
+    GUID guid{};
+    EXPECT_FALSE(b_TakeErrorInfo(description, guid));
 }
 
 TEST_F(WizardRunTest, AnEmptyTermbaseIsToldAndTheWizardEndsAsCancelled) {

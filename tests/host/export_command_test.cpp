@@ -445,10 +445,36 @@ TEST_F(ExportCommandTest, EverySubcommandAnswersHelpWithItsUsage) {
             EXPECT_EQ(result.err, "") << arguments;
         }
     }
-    // Where a definition's relative file names lead, and what --name does not reach.
+    // Where a definition's relative file names lead, and where the log's name comes from.
     const Result result = Run("export --help");
     EXPECT_NE(result.out.find("taken from the current folder"), std::string::npos);
-    EXPECT_NE(result.out.find("shows no definition name"), std::string::npos);
+    EXPECT_NE(result.out.find("the log names the definition"), std::string::npos);
+}
+
+TEST_F(ExportCommandTest, TheLogNamesTheDefinitionTheFileKeepsOrTheCommandLineGives) {
+    ImportSample();
+    // A definition the wizard saved keeps its name and description on its root element, which
+    // the module's reader passes over.
+    const std::string complete = Read(std::string(LX_EXAMPLES) + "/complete-export.xml");
+    std::ofstream(m_folder / "named.xml")
+        << Replaced(complete, "<ExportDefinition ",
+                    "<ExportDefinition Name=\"Fruit &amp; veg\" Description=\"All of it\" ");
+    std::ofstream(m_folder / "unnamed.xml") << complete;
+    struct Case {
+        const char* arguments;
+        const char* name;
+    };
+    for (const Case& c : {Case{"--definition named.xml", "Fruit & veg"},
+                          Case{"--definition named.xml --name Given", "Given"},
+                          Case{"--definition unnamed.xml", "unnamed"}}) {
+        const Result result = Run(std::string("export --quiet --termbase sample.lxtb ") +
+                                  c.arguments + " --output out.xml --log out.log");
+        ASSERT_EQ(result.status, 0) << c.arguments << "\n" << result.err;
+        EXPECT_NE(ReadUtf16(m_folder / "out.log")
+                      .find(std::string("Export definition: ") + c.name + "\r\n"),
+                  std::string::npos)
+            << c.arguments;
+    }
 }
 
 TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {

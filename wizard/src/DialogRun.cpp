@@ -53,7 +53,7 @@ INT_PTR CQ_ExportWizard::DoModal() {
 
 BOOL CQ_ExportWizard::OnInitDialog() {
     v_SetTitle(CQ_UString(lxmfc::LoadResourceString(IDS_WIZARD_TITLE).c_str()));
-    v_CreatePageHandlerAndKernel(nullptr);
+    p_CreatePageHandlerAndKernel(nullptr);
     m_pPageHandler->v_ReadDataFromObject(m_definition);
 
     v_AddPage(new CQ_WizardIntro(m_pPageHandler, this));

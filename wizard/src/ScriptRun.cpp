@@ -4,7 +4,7 @@
 #include <engine/CQ_Kernel.h>
 #include <lxwizard/CQ_PageHandler.h>
 
-void CQ_ExportWizard::v_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProgress) {
+CQ_ExportData* CQ_ExportWizard::p_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProgress) {
     delete m_pKernel;
     m_pKernel = nullptr;
     delete m_pPageHandler;
@@ -14,11 +14,13 @@ void CQ_ExportWizard::v_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProg
     // The engine gets the data object itself, before it is filled from the text.
     m_pKernel = new CQ_Kernel(m_termbase, co_GetTermbaseName(), pData, &m_sourceLang,
                               &m_sourceLocale, &m_targetLang, &m_targetLocale, pProgress);
+    return pData;
 }
 
 BOOL CQ_ExportWizard::b_RunScriptProcess() {
-    v_CreatePageHandlerAndKernel(m_pEventSink);
-    // The definition name stays with the wizard: a script-mode log shows an empty one.
+    CQ_ExportData* pData = p_CreatePageHandlerAndKernel(m_pEventSink);
     m_pPageHandler->v_ReadDataFromObject(m_definition);
+    // The log names the definition, as after a run from the wizard's pages.
+    pData->v_SetDefinitionName(&m_definitionName);
     return m_pKernel->b_StartExport(TRUE);
 }

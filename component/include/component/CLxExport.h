@@ -53,9 +53,10 @@ public:
 
 private:
     HRESULT hr_RunWizard();
-    // Error information after a run: what went wrong in it (the kernel's run problems), or
-    // none.
-    static void v_ReportRunProblems(const CQ_Kernel* pKernel);
+    // Error information after a run: what went wrong in it (the kernel's run problems), what
+    // became of its export file, or none. bFinished: the wizard ended with Finish, which hands back
+    // the definition that names the run's files.
+    static void v_ReportRunProblems(const CQ_Kernel* pKernel, bool bFinished);
 
     ILxTermbasePtr m_termbase;
     _bstr_t m_termbaseName;

@@ -94,6 +94,10 @@ public:
     // Everything about the ended run that its user must learn beyond its progress, a line
     // each: the run's failure, the dropped entries, the log's failure. Empty when none.
     CQ_UString co_GetRunProblems() const;
+    // What became of the export file of a run that ended without an error: cancelled after
+    // so many entries, or written whole. Empty while no run has ended, and after a failure,
+    // whose own text tells it.
+    CQ_UString co_GetRunReport() const;
 
     // The five predefined entity references of XML replaced by their characters, "&amp;" last.
     static void sv_UnescapeXml(const CQ_String& coInput, CQ_UString& coOutput);

@@ -59,6 +59,12 @@ inline constexpr char16_t kLxExportVersionedProgId[] = u"Test.LxExport.8.5";
 // host did not give (SetSourceTarget).
 inline constexpr HRESULT LXEXPORT_E_SOURCETARGET = static_cast<HRESULT>(0x80041D59u);
 
+// The source of the error information that ShowWizard leaves after a wizard that was closed
+// without Finish once its export had run: not a failure, but what became of the export file
+// (cancelled and cut off, or written whole), which the host cannot learn from the definition
+// it gets back.
+inline constexpr char16_t kLxExportRunReportSource[] = u"LxExport run report";
+
 LXCOM_SMARTPTR_TYPEDEF(ILxCommonAccess);
 LXCOM_SMARTPTR_TYPEDEF(ILxExport);
 LXCOM_SMARTPTR_TYPEDEF(_ICommonEvents);

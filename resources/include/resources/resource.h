@@ -58,6 +58,9 @@ inline constexpr UINT IDS_EXPORT_FILE_IS_FOLDER = 633;
 inline constexpr UINT IDS_LOG_FILE_IS_FOLDER = 634;
 inline constexpr UINT IDS_CANNOT_CREATE_NAMED_EXPORT_FILE = 635;
 inline constexpr UINT IDS_CANNOT_CREATE_NAMED_LOG_FILE = 636;
+// What became of the export file of a wizard closed without Finish
+inline constexpr UINT IDS_RUN_CANCELLED = 640;  // entries exported, the export file's path
+inline constexpr UINT IDS_RUN_WRITTEN = 641;    // entries exported, the export file's path
 // What the Help button tells of page n: IDS_HELP_FIRST + n
 inline constexpr UINT IDS_HELP_FIRST = 650;
 

@@ -11,6 +11,7 @@
 #include <mfc/types.h>
 #include <mfc/window.h>
 
+class CQ_ExportData;
 class CQ_Kernel;
 class CQ_PageHandler;
 class CQ_LxComEventProcessor;
@@ -103,8 +104,8 @@ protected:
 
 private:
     // The page handler with fresh definition data and the engine object on it, before the data
-    // is filled from the definition text.
-    void v_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProgress);
+    // is filled from the definition text; answers the data.
+    CQ_ExportData* p_CreatePageHandlerAndKernel(CQ_LxComEventProcessor* pProgress);
 
     CQ_UString m_definitionName;
     CQ_UString m_description;

@@ -88,9 +88,12 @@ int create_unique_file(const std::string& stem, std::string& path) {
 FileResult replace_file(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    // ".name." built by appending: GCC 12's Release build warns falsely on "." + string.
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += '.';
     std::string temporary;
-    const int fd =
-        create_unique_file((folder / ("." + path.filename().string() + ".")).string(), temporary);
+    const int fd = create_unique_file((folder / hidden).string(), temporary);
     if (fd < 0) {
         return {FileResult::Step::kCreate, errno};
     }

@@ -7,13 +7,6 @@ void CQ_CString::v_Set(const CQ_String& text, CQ_Codepage::et_Codepage eCodepage
     m_bytes = CQ_Codepage(eCodepage).co_Encode(text.vw_Get());
 }
 
-char CQ_CString::c_GetAt(long nIndex) const noexcept {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_bytes.size()) {
-        return 0;
-    }
-    return m_bytes[static_cast<std::size_t>(nIndex)];
-}
-
 CQ_UString CQ_CString::co_Decode(CQ_Codepage::et_Codepage eCodepage) const {
     return CQ_Codepage(eCodepage).co_Decode(m_bytes);
 }

@@ -96,10 +96,6 @@ void CQ_FileName::v_SetPath(const CQ_String& path) {
     m_coPath = normalized_folder(path.vw_Get());
 }
 
-void CQ_FileName::v_SetNameIgnoreExt(const CQ_String& name) {
-    m_coName = name;
-}
-
 bool CQ_FileName::b_IsAbsolute() const {
     const std::u16string_view path = m_coPath.vw_Get();
     if (!path.empty() && sb_IsSeparator(path.front())) {

@@ -125,10 +125,6 @@ void CQ_String::v_Set(unsigned int uCodePoint, int nCount) {
     }
 }
 
-void CQ_String::v_SetUtf8(std::string_view utf8) {
-    m_text = lxcom::to_utf16(utf8);
-}
-
 char16_t CQ_String::u_GetAt(long nIndex) const noexcept {
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_text.size()) {
         return 0;

@@ -1,4 +1,3 @@
-#include <basis/CQ_CString.h>
 #include <basis/CQ_String.h>
 
 #include <algorithm>
@@ -32,9 +31,6 @@ FormatArg make_format_arg(std::string_view s) {
 FormatArg make_format_arg(const std::string& s) {
     return {FormatArg::Text8, {}, s, 0};
 }
-FormatArg make_format_arg(const CQ_CString& s) {
-    return {FormatArg::Text8, {}, s.vw_Get(), 0};
-}
 FormatArg make_format_arg(char16_t c) {
     return {FormatArg::Char, {}, {}, static_cast<long long>(c)};
 }
@@ -57,21 +53,12 @@ struct Spec {
     std::size_t width = 0;
 };
 
-// Texts and characters in the target's character type. Wide output takes narrow texts as
-// UTF-8; narrow output writes wide texts in the ANSI code page and a character up to 255 as
-// that byte, so "%c" of 255 gives the byte FF.
+// Texts and characters of the output, which is wide: narrow texts are taken as UTF-8.
 std::u16string text_of(const FormatArg& arg, char16_t) {
     if (arg.kind == FormatArg::Text8) {
         return lxcom::to_utf16(arg.text8);
     }
     return std::u16string(arg.text16);
-}
-
-std::string text_of(const FormatArg& arg, char) {
-    if (arg.kind == FormatArg::Text16) {
-        return CQ_Codepage(CQ_Codepage::ec_Ansi).co_Encode(arg.text16);
-    }
-    return std::string(arg.text8);
 }
 
 std::u16string char_of(long long value, char16_t) {
@@ -86,14 +73,6 @@ std::u16string char_of(long long value, char16_t) {
         out.push_back(U16_TRAIL(c));
     }
     return out;
-}
-
-std::string char_of(long long value, char) {
-    if (value >= 0 && value <= 0xFF) {
-        return std::string(1, static_cast<char>(value));
-    }
-    const std::u16string wide = char_of(value, char16_t{});
-    return CQ_Codepage(CQ_Codepage::ec_Ansi).co_Encode(wide);
 }
 
 template <typename CharT>
@@ -239,9 +218,4 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, const Form
 void CQ_String::v_FormatList(std::u16string_view format, const basis_detail::FormatArg* args,
                              std::size_t nArgs) {
     m_text = ::format<char16_t>(format, args, nArgs);
-}
-
-void CQ_CString::v_FormatList(std::string_view format, const basis_detail::FormatArg* args,
-                              std::size_t nArgs) {
-    m_bytes = ::format<char>(format, args, nArgs);
 }

@@ -61,21 +61,6 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
     return CLSIDFromProgID(text, clsid);
 }
 
-HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
-    if (!iid) {
-        return E_INVALIDARG;
-    }
-    if (!text) {
-        *iid = GUID_NULL;
-        return S_OK;
-    }
-    if (parse_braced(text, *iid)) {
-        return S_OK;
-    }
-    *iid = GUID_NULL;
-    return E_INVALIDARG;
-}
-
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int max) {
     const std::string text = lxcom::to_string(guid);
     const int needed = static_cast<int>(text.size()) + 1;
@@ -89,24 +74,8 @@ int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int max) {
     return needed;
 }
 
-HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
-    if (!text) {
-        return E_INVALIDARG;
-    }
-    *text = static_cast<LPOLESTR>(CoTaskMemAlloc(39 * sizeof(OLECHAR)));
-    if (!*text) {
-        return E_OUTOFMEMORY;
-    }
-    StringFromGUID2(clsid, *text, 39);
-    return S_OK;
-}
-
 LPVOID CoTaskMemAlloc(std::size_t size) {
     return std::malloc(size ? size : 1);
-}
-
-LPVOID CoTaskMemRealloc(LPVOID block, std::size_t size) {
-    return std::realloc(block, size ? size : 1);
 }
 
 void CoTaskMemFree(LPVOID block) {

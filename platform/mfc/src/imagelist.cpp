@@ -63,10 +63,3 @@ std::vector<std::uint32_t> CImageList::Image(int nImage) const {
     }
     return m_images[static_cast<std::size_t>(nImage)];
 }
-
-BOOL CImageList::DeleteImageList() {
-    m_images.clear();
-    m_cx = 0;
-    m_cy = 0;
-    return TRUE;
-}

@@ -1,4 +1,3 @@
-#include <basis/CQ_CString.h>
 #include <basis/CQ_CompList.h>
 #include <basis/CQ_ErrorManager.h>
 #include <basis/CQ_StringTools.h>
@@ -98,15 +97,6 @@ TEST(ErrorManagerTest, EachThreadHasItsOwnError) {
     mine->v_ClearError();
     EXPECT_FALSE(mine->b_IsSetError());
     EXPECT_EQ(mine->n_GetErrorCode(), 0);
-}
-
-TEST(CStringFormatTest, ByteOrderMarkAndMixedTexts) {
-    CQ_CString bom;
-    bom.v_Format("%c%c", 255, 254);  // as the export writer makes its byte-order mark
-    EXPECT_EQ(bom.vw_Get(), std::string_view("\xFF\xFE"));
-    CQ_CString line;
-    line.v_Format("%s=%d %s", "count", 3, CQ_UString(u"caf\u00E9"));
-    EXPECT_EQ(line, "count=3 caf\xE9");
 }
 
 }  // namespace

@@ -31,29 +31,12 @@ public:
     const char* qcz_Get() const noexcept { return m_bytes.c_str(); }
     const char* pcz_GetBytes() const noexcept { return m_bytes.data(); }
     std::string_view vw_Get() const noexcept { return m_bytes; }
-    // The byte at nIndex; 0 outside the text.
-    char c_GetAt(long nIndex) const noexcept;
 
     void v_Append(std::string_view bytes) { m_bytes.append(bytes); }
     CQ_CString& operator+=(std::string_view bytes) {
         m_bytes.append(bytes);
         return *this;
     }
-
-    // Printf-style formatting into this string, with the conversions of CQ_String::v_Format.
-    // Wide texts are written in the ANSI code page; %c of a value up to 255 writes that byte.
-    template <typename... Args>
-    void v_Format(std::string_view format, const Args&... args) {
-        const basis_detail::FormatArg list[sizeof...(Args) + 1] = {
-            basis_detail::make_format_arg(args)..., basis_detail::FormatArg{}};
-        v_FormatList(format, list, sizeof...(Args));
-    }
-    template <typename... Args>
-    void v_Format(const char* format, const Args&... args) {
-        v_Format(std::string_view(format ? format : ""), args...);
-    }
-    void v_FormatList(std::string_view format, const basis_detail::FormatArg* args,
-                      std::size_t nArgs);
 
     // The bytes read back as a wide string in the code page given.
     CQ_UString co_Decode(CQ_Codepage::et_Codepage eCodepage = CQ_Codepage::ec_Ansi) const;

@@ -29,7 +29,6 @@ public:
     void v_SetExt(const CQ_String& ext);
     // A trailing separator of the folder given is dropped (a root keeps it); empty removes it.
     void v_SetPath(const CQ_String& path);
-    void v_SetNameIgnoreExt(const CQ_String& name);
 
     bool b_HasPath() const noexcept { return !m_coPath.b_IsEmpty(); }
     bool b_HasExt() const noexcept { return m_bHasDot; }

@@ -18,7 +18,6 @@
 // its data, so a CQ_UString can be passed wherever a CQ_String is expected and copied back.
 
 class CQ_String;
-class CQ_CString;
 
 namespace basis_detail {
 
@@ -38,7 +37,6 @@ FormatArg make_format_arg(const std::u16string& s);
 FormatArg make_format_arg(const char* s);
 FormatArg make_format_arg(std::string_view s);
 FormatArg make_format_arg(const std::string& s);
-FormatArg make_format_arg(const CQ_CString& s);
 FormatArg make_format_arg(char16_t c);
 FormatArg make_format_arg(char c);
 FormatArg make_format_arg(bool b);
@@ -98,7 +96,6 @@ public:
     // two code units). The zero character ends a text, so v_Set(0, n) makes the text empty, as
     // does a count of 0 or less. An invalid code point is stored as U+FFFD.
     void v_Set(unsigned int uCodePoint, int nCount);
-    void v_SetUtf8(std::string_view utf8);
     void v_Empty() noexcept { m_text.clear(); }
 
     // Reading the text.

@@ -44,11 +44,7 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 // Writes "{...}" and its terminating zero; answers the characters written, 0 when max is short.
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int max);
-// "{...}" in task memory the caller frees with CoTaskMemFree.
-HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text);
-HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 
 LPVOID CoTaskMemAlloc(std::size_t size);
-LPVOID CoTaskMemRealloc(LPVOID block, std::size_t size);
 void CoTaskMemFree(LPVOID block);
 }

@@ -10,7 +10,6 @@ public:
     // Loads animation resource `nID` of the current resource module (else the module's own)
     // and shows its first frame. FALSE when neither has it or it cannot be read.
     BOOL Open(UINT nID);
-    BOOL Close();
     // Plays frames nFrom to nTo (-1 or 0xFFFF: the last), nRep times (-1: without end).
     BOOL Play(UINT nFrom, UINT nTo, UINT nRep);
     // Stops where the animation is.

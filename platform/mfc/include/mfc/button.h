@@ -11,5 +11,4 @@ public:
     // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
     int GetCheck() const;
     void SetCheck(int nCheck);
-    UINT GetButtonStyle() const;
 };

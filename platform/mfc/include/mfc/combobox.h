@@ -21,7 +21,6 @@ public:
     // -1 clears the selection; answers CB_ERR for an index out of range.
     int SetCurSel(int nSelect);
     int GetLBText(int nIndex, std::u16string& text) const;
-    int GetLBTextLen(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR data);
     DWORD_PTR GetItemData(int nIndex) const;
     // The first item after nStartAfter (-1: from the start; the search wraps round) whose
@@ -31,6 +30,4 @@ public:
     int FindStringExact(int nIndexStart, const char16_t* text) const;
     // Selects what FindString finds; answers its index or CB_ERR (the selection then stays).
     int SelectString(int nStartAfter, const char16_t* prefix);
-    void ShowDropDown(BOOL bShowIt = TRUE);
-    BOOL GetDroppedState() const;
 };

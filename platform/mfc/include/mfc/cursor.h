@@ -12,9 +12,4 @@ public:
     void Restore() {}
 };
 
-namespace lxmfc {
-
-// True while a wait cursor is shown.
-bool IsWaitCursorShown();
-
-}  // namespace lxmfc
+namespace lxmfc {}  // namespace lxmfc

@@ -22,11 +22,3 @@ public:
 
 // Attaches `rControl` to control nIDC (once; later exchanges leave it as it is).
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
-void DDX_Text(CDataExchange* pDX, int nIDC, std::u16string& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-// A check box's state (0, 1 or 2).
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
-// The index of the checked radio button in the group that starts at nIDC; -1 for none.
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
-// The selected index of a combo box; -1 for none.
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);

@@ -26,14 +26,7 @@ public:
     // Called once the controls exist: binds them (UpdateData(FALSE)) and answers TRUE.
     virtual BOOL OnInitDialog();
     void EndDialog(int nResult);
-    void SetDefID(UINT nID);
-    DWORD GetDefID() const;
-    void GotoDlgCtrl(CWnd* pWndCtrl);
-    void NextDlgCtrl() const;
-    void PrevDlgCtrl() const;
 
-    // The template the dialog was made from; nullptr before.
-    const lxmfc::DialogTemplate* GetTemplate() const;
     UINT GetTemplateId() const { return m_nIDTemplate; }
 
     UINT m_nIDHelp = 0;

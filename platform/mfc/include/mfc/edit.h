@@ -12,11 +12,5 @@ public:
     void SetLimitText(UINT nMax);
     void LimitText(int nChars = 0) { SetLimitText(static_cast<UINT>(nChars)); }
     UINT GetLimitText() const;
-    // Selects from nStartChar to nEndChar (-1: to the end).
-    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
-    void GetSel(int& nStartChar, int& nEndChar) const;
-    // Replaces the selection as if typed (the limit applies).
-    void ReplaceSel(const char16_t* text, BOOL bCanUndo = FALSE);
-    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     int GetLineCount() const;
 };

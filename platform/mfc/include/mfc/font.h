@@ -36,10 +36,7 @@ public:
     CFont& operator=(const CFont&) = delete;
 
     BOOL CreateFontIndirect(const LOGFONT* font);
-    // nPointSize in tenths of a point, as CreatePointFont takes it.
-    BOOL CreatePointFont(int nPointSize, const char16_t* faceName);
     int GetLogFont(LOGFONT* font) const;
-    BOOL DeleteObject();
 
     HFONT GetSafeHandle() const { return m_hObject.get(); }
     operator HFONT() const { return m_hObject.get(); }
@@ -55,7 +52,5 @@ namespace lxmfc {
 // The font dialogs use when their template names none: the desktop's default user-interface
 // font. Lives as long as the process.
 HFONT GetSystemDefaultFont();
-// A font's point size and face (for tests and the layer's helpers).
-int FontPointSize(HFONT font);
 
 }  // namespace lxmfc

@@ -38,7 +38,6 @@ public:
     int Height() const { return m_cy; }
     // The pixels of image nImage (cx by cy, 0xAARRGGBB); empty for an index out of range.
     std::vector<std::uint32_t> Image(int nImage) const;
-    BOOL DeleteImageList();
 
 private:
     int m_cx = 0;

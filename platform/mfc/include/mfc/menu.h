@@ -26,10 +26,7 @@ public:
     // Appends a command (MF_STRING, with MF_GRAYED or MF_CHECKED) or a separator. "&" marks
     // the letter that picks the command from the keyboard.
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char16_t* lpszNewItem = nullptr);
-    BOOL DestroyMenu();
     UINT GetMenuItemCount() const { return static_cast<UINT>(m_items.size()); }
-    // The command id of the entry at nPos; 0 for a separator, -1 out of range.
-    UINT GetMenuItemID(int nPos) const;
 
     // Shows the menu with its top left corner at the screen point (x, y).
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT* lpRect = nullptr);

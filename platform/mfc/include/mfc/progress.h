@@ -10,7 +10,6 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void SetRange32(int nLower, int nUpper);
     void SetRange(short nLower, short nUpper) { SetRange32(nLower, nUpper); }
-    void GetRange(int& nLower, int& nUpper) const;
     // Both answer the previous position.
     int SetPos(int nPos);
     int GetPos() const;

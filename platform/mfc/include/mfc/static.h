@@ -6,6 +6,4 @@
 
 class CStatic : public CWnd {
 public:
-    // Shows the image resource `id` (a BITMAP or ICON statement); FALSE when no module has it.
-    BOOL SetBitmapResource(UINT id);
 };

@@ -151,33 +151,24 @@ public:
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
     HTREEITEM GetSelectedItem() const;
     HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
-    BOOL ItemHasChildren(HTREEITEM hItem) const;
 
     // Selects the item (nullptr: none) with TVN_SELCHANGING and TVN_SELCHANGED (action
     // TVC_UNKNOWN); selecting the selected item notifies nothing. The item's parents open.
     BOOL SelectItem(HTREEITEM hItem);
     BOOL Expand(HTREEITEM hItem, UINT nCode);
-    BOOL EnsureVisible(HTREEITEM hItem);
 
     std::u16string GetItemText(HTREEITEM hItem) const;
-    BOOL SetItemText(HTREEITEM hItem, const char16_t* text);
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
-    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
-    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     // Check boxes of a tree with TVS_CHECKBOXES (the style may be added after the window was
     // made, with ModifyStyle); other trees answer FALSE and keep no state.
     BOOL GetCheck(HTREEITEM hItem) const;
     BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
 
-    // The item's rectangle in client coordinates (bTextOnly: its text only); FALSE for an item
-    // that is not shown (inside a closed parent).
-    BOOL GetItemRect(HTREEITEM hItem, RECT* rect, BOOL bTextOnly) const;
     HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
     HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const;
 
     // The images of items; the tree does not own the list, which must outlive its use.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
-    CImageList* GetImageList(int nImageListType) const;
 };

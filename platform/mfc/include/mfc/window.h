@@ -31,7 +31,6 @@ public:
     int GetDlgCtrlID() const;
     CWnd* GetDlgItem(int nID) const;
     CWnd* GetParent() const;
-    DWORD GetStyle() const;
     // Changes the window's styles; a control takes up the ones it can change while it exists
     // (a tree view's TVS_CHECKBOXES). Answers whether the styles changed.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
@@ -50,7 +49,6 @@ public:
     // Answers the window that had the focus.
     CWnd* SetFocus();
     static CWnd* GetFocus();
-    BOOL SetForegroundWindow();
 
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
@@ -60,13 +58,9 @@ public:
     void GetClientRect(RECT* rect) const;
     void ScreenToClient(RECT* rect) const;
     void ScreenToClient(POINT* point) const;
-    void ClientToScreen(RECT* rect) const;
-    void ClientToScreen(POINT* point) const;
     // Place and size in the parent's client coordinates.
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(const RECT* rect, BOOL bRepaint = TRUE);
-    void Invalidate(BOOL bErase = TRUE);
-    void UpdateWindow();
 
     // Check boxes and radio buttons of this dialog by id (states BST_*).
     void CheckDlgButton(int nIDButton, UINT nCheck);

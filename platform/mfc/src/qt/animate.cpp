@@ -141,14 +141,6 @@ BOOL CAnimateCtrl::Open(UINT nID) {
     return !bytes.isEmpty() && animation->Open(bytes) ? TRUE : FALSE;
 }
 
-BOOL CAnimateCtrl::Close() {
-    if (auto* animation = AnimationOf(m_hWnd)) {
-        animation->Close();
-        return TRUE;
-    }
-    return FALSE;
-}
-
 BOOL CAnimateCtrl::Play(UINT nFrom, UINT nTo, UINT nRep) {
     auto* animation = AnimationOf(m_hWnd);
     const int repeat = nRep == static_cast<UINT>(-1) ? -1 : static_cast<int>(nRep);

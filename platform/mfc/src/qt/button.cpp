@@ -201,7 +201,3 @@ void CButton::SetCheck(int nCheck) {
         lxmfc::SetButtonCheck(*m_hWnd, nCheck);
     }
 }
-
-UINT CButton::GetButtonStyle() const {
-    return m_hWnd ? (m_hWnd->style & 0xFFFF) : 0;
-}

@@ -70,10 +70,4 @@ CWaitCursor::~CWaitCursor() {
     CCmdTarget().EndWaitCursor();
 }
 
-namespace lxmfc {
-
-bool IsWaitCursorShown() {
-    return g_waitCursors.load() > 0;
-}
-
-}  // namespace lxmfc
+namespace lxmfc {}  // namespace lxmfc

@@ -179,11 +179,6 @@ int CComboBox::GetLBText(int nIndex, std::u16string& text) const {
     return static_cast<int>(text.size());
 }
 
-int CComboBox::GetLBTextLen(int nIndex) const {
-    std::u16string text;
-    return GetLBText(nIndex, text);
-}
-
 int CComboBox::SetItemData(int nIndex, DWORD_PTR data) {
     auto* combo = Combo(m_hWnd);
     if (!combo || nIndex < 0 || nIndex >= combo->count()) {
@@ -218,19 +213,4 @@ int CComboBox::SelectString(int nStartAfter, const char16_t* prefix) {
         SetCurSel(found);
     }
     return found;
-}
-
-void CComboBox::ShowDropDown(BOOL bShowIt) {
-    if (auto* combo = Combo(m_hWnd)) {
-        if (bShowIt) {
-            combo->showPopup();
-        } else {
-            combo->hidePopup();
-        }
-    }
-}
-
-BOOL CComboBox::GetDroppedState() const {
-    auto* combo = Combo(m_hWnd);
-    return combo && combo->view() && combo->view()->isVisible() ? TRUE : FALSE;
 }

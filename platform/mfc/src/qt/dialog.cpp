@@ -218,66 +218,6 @@ void CDialog::EndDialog(int nResult) {
     }
 }
 
-void CDialog::SetDefID(UINT nID) {
-    if (!m_hWnd) {
-        return;
-    }
-    for (const auto& control : m_hWnd->children) {
-        if (auto* button = qobject_cast<QPushButton*>(control->widget.data())) {
-            button->setDefault(control->id == static_cast<int>(nID));
-        }
-    }
-}
-
-DWORD CDialog::GetDefID() const {
-    if (m_hWnd) {
-        for (const auto& control : m_hWnd->children) {
-            auto* button = qobject_cast<QPushButton*>(control->widget.data());
-            if (button && button->isDefault()) {
-                return static_cast<DWORD>(static_cast<WORD>(control->id)) | (0x534Bu << 16);
-            }
-        }
-    }
-    return 0;
-}
-
-void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
-    if (pWndCtrl) {
-        pWndCtrl->SetFocus();
-    }
-}
-
-namespace {
-
-void MoveFocus(bool forward) {
-    QWidget* current = QApplication::focusWidget();
-    if (!current) {
-        return;
-    }
-    QWidget* next = forward ? current->nextInFocusChain() : current->previousInFocusChain();
-    while (next && next != current &&
-           !((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())) {
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-    }
-    if (next) {
-        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    }
-}
-
-}  // namespace
-
-void CDialog::NextDlgCtrl() const {
-    MoveFocus(true);
-}
-
-void CDialog::PrevDlgCtrl() const {
-    MoveFocus(false);
-}
-
-const lxmfc::DialogTemplate* CDialog::GetTemplate() const {
-    return m_hWnd ? m_hWnd->dialogTemplate : nullptr;
-}
-
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOKCommand)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancelCommand)

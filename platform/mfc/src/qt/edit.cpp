@@ -222,62 +222,6 @@ UINT CEdit::GetLimitText() const {
     return 0;
 }
 
-void CEdit::SetSel(int nStartChar, int nEndChar, BOOL) {
-    if (auto* edit = SingleLine(m_hWnd)) {
-        const int length = static_cast<int>(edit->text().size());
-        const int end = nEndChar < 0 || nEndChar > length ? length : nEndChar;
-        const int start = nStartChar < 0 ? end : std::min(nStartChar, length);
-        edit->setSelection(start, end - start);
-    } else if (auto* multi = MultiLine(m_hWnd)) {
-        QTextCursor cursor = multi->textCursor();
-        const int length = multi->document()->characterCount() - 1;
-        const int end = nEndChar < 0 || nEndChar > length ? length : nEndChar;
-        cursor.setPosition(nStartChar < 0 ? end : std::min(nStartChar, length));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        multi->setTextCursor(cursor);
-    }
-}
-
-void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
-    nStartChar = nEndChar = 0;
-    if (auto* edit = SingleLine(m_hWnd)) {
-        if (edit->hasSelectedText()) {
-            nStartChar = static_cast<int>(edit->selectionStart());
-            nEndChar = nStartChar + static_cast<int>(edit->selectedText().size());
-        } else {
-            nStartChar = nEndChar = static_cast<int>(edit->cursorPosition());
-        }
-    } else if (auto* multi = MultiLine(m_hWnd)) {
-        nStartChar = multi->textCursor().selectionStart();
-        nEndChar = multi->textCursor().selectionEnd();
-    }
-}
-
-void CEdit::ReplaceSel(const char16_t* text, BOOL) {
-    const QString value = lxmfc::ToQString(text ? std::u16string_view(text) : u"");
-    if (auto* edit = SingleLine(m_hWnd)) {
-        const QString before = edit->text();
-        edit->insert(value);
-        if (edit->text() != before) {
-            m_hWnd->NotifyParent(EN_CHANGE);
-        }
-    } else if (auto* multi = MultiLine(m_hWnd)) {
-        multi->insertPlainText(value);
-    }
-}
-
-BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
-    if (auto* edit = SingleLine(m_hWnd)) {
-        edit->setReadOnly(bReadOnly != FALSE);
-        return TRUE;
-    }
-    if (auto* multi = MultiLine(m_hWnd)) {
-        multi->setReadOnly(bReadOnly != FALSE);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 int CEdit::GetLineCount() const {
     if (auto* multi = MultiLine(m_hWnd)) {
         return multi->document()->blockCount();

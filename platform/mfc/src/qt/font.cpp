@@ -35,10 +35,6 @@ HFONT GetSystemDefaultFont() {
     return &systemFont;
 }
 
-int FontPointSize(HFONT font) {
-    return font ? font->font.pointSize() : 0;
-}
-
 }  // namespace lxmfc
 
 CFont::CFont() = default;
@@ -74,15 +70,6 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* font) {
     return TRUE;
 }
 
-BOOL CFont::CreatePointFont(int nPointSize, const char16_t* faceName) {
-    auto made = std::make_shared<HFONT__>();
-    made->font = QFont(lxmfc::MapFaceName(lxmfc::ToQString(faceName ? faceName : u"")));
-    made->font.setStyleHint(QFont::SansSerif);
-    made->font.setPointSizeF(nPointSize / 10.0);
-    m_hObject = std::move(made);
-    return TRUE;
-}
-
 int CFont::GetLogFont(LOGFONT* font) const {
     if (!font || !m_hObject) {
         return 0;
@@ -99,12 +86,6 @@ int CFont::GetLogFont(LOGFONT* font) const {
     const std::u16string face = lxmfc::ToU16(qfont.family());
     face.copy(font->lfFaceName, std::min<std::size_t>(face.size(), 31));
     return static_cast<int>(sizeof(LOGFONT));
-}
-
-BOOL CFont::DeleteObject() {
-    const BOOL had = m_hObject ? TRUE : FALSE;
-    m_hObject.reset();
-    return had;
 }
 
 CFont* CFont::FromHandle(HFONT hFont) {

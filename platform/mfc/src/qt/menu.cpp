@@ -25,19 +25,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char16_t* lpszNew
     return TRUE;
 }
 
-BOOL CMenu::DestroyMenu() {
-    m_items.clear();
-    m_bCreated = false;
-    return TRUE;
-}
-
-UINT CMenu::GetMenuItemID(int nPos) const {
-    if (nPos < 0 || nPos >= static_cast<int>(m_items.size())) {
-        return static_cast<UINT>(-1);
-    }
-    return static_cast<UINT>(m_items[static_cast<std::size_t>(nPos)].id);
-}
-
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT*) {
     if (!m_bCreated || m_items.empty()) {
         return FALSE;

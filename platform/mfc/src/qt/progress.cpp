@@ -109,12 +109,6 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper) {
     }
 }
 
-void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
-    auto* bar = Bar(m_hWnd);
-    nLower = bar ? bar->lower : 0;
-    nUpper = bar ? bar->upper : 0;
-}
-
 int CProgressCtrl::SetPos(int nPos) {
     auto* bar = Bar(m_hWnd);
     if (!bar) {

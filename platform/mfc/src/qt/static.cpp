@@ -137,16 +137,3 @@ QWidget* CreateStaticControl(HWND__& window, const DialogControl& control, QWidg
 }
 
 }  // namespace lxmfc
-
-BOOL CStatic::SetBitmapResource(UINT id) {
-    auto* label = m_hWnd ? qobject_cast<QLabel*>(m_hWnd->widget.data()) : nullptr;
-    if (!label) {
-        return FALSE;
-    }
-    const QPixmap image = lxmfc::LoadResourcePixmap(id);
-    if (image.isNull()) {
-        return FALSE;
-    }
-    label->setPixmap(image);
-    return TRUE;
-}

@@ -712,10 +712,6 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
     }
 }
 
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    return GetChildItem(hItem) != nullptr ? TRUE : FALSE;
-}
-
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
     auto* tree = Tree(m_hWnd);
     if (!tree) {
@@ -750,33 +746,10 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
     return TRUE;
 }
 
-BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item) {
-        return FALSE;
-    }
-    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
-        up->setExpanded(true);
-    }
-    tree->scrollToItem(item);
-    return TRUE;
-}
-
 std::u16string CTreeCtrl::GetItemText(HTREEITEM hItem) const {
     auto* tree = Tree(m_hWnd);
     QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
     return item ? lxmfc::ToU16(item->text(0)) : std::u16string();
-}
-
-BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, const char16_t* text) {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item) {
-        return FALSE;
-    }
-    item->setText(0, lxmfc::ToQString(text ? text : u""));
-    return TRUE;
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
@@ -792,27 +765,6 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR data) {
         return FALSE;
     }
     item->setData(0, lxmfc::kDataRole, QVariant::fromValue<qulonglong>(data));
-    return TRUE;
-}
-
-BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item) {
-        return FALSE;
-    }
-    nImage = item->data(0, lxmfc::kImageRole).toInt();
-    nSelectedImage = item->data(0, lxmfc::kSelectedImageRole).toInt();
-    return TRUE;
-}
-
-BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item) {
-        return FALSE;
-    }
-    tree->SetImages(item, nImage, nSelectedImage);
     return TRUE;
 }
 
@@ -838,24 +790,6 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck) {
     return TRUE;
 }
 
-BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, RECT* rect, BOOL bTextOnly) const {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item || !rect) {
-        return FALSE;
-    }
-    QRect area = tree->visualItemRect(item);
-    if (area.isEmpty()) {
-        return FALSE;
-    }
-    if (bTextOnly) {
-        area = tree->TextRect(item);
-    }
-    area.translate(tree->viewport()->pos());
-    *rect = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-    return TRUE;
-}
-
 HTREEITEM CTreeCtrl::HitTest(POINT pt, UINT* pFlags) const {
     auto* tree = Tree(m_hWnd);
     if (!tree) {
@@ -878,9 +812,4 @@ HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* pHitTestInfo) const {
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
     auto* tree = Tree(m_hWnd);
     return tree && nImageListType == TVSIL_NORMAL ? tree->SetImageList(pImageList) : nullptr;
-}
-
-CImageList* CTreeCtrl::GetImageList(int nImageListType) const {
-    auto* tree = Tree(m_hWnd);
-    return tree && nImageListType == TVSIL_NORMAL ? tree->ImageList() : nullptr;
 }

@@ -353,22 +353,6 @@ CWnd* CWnd::GetParent() const {
     return m_hWnd ? FromHandle(m_hWnd->parent) : nullptr;
 }
 
-DWORD CWnd::GetStyle() const {
-    if (!m_hWnd) {
-        return 0;
-    }
-    DWORD style = m_hWnd->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (m_hWnd->IsAlive()) {
-        if (!m_hWnd->widget->isHidden()) {
-            style |= WS_VISIBLE;
-        }
-        if (m_hWnd->widget->testAttribute(Qt::WA_ForceDisabled)) {
-            style |= WS_DISABLED;
-        }
-    }
-    return style;
-}
-
 void CWnd::SetWindowText(const char16_t* text) {
     if (!m_hWnd || !m_hWnd->IsAlive()) {
         return;
@@ -462,16 +446,6 @@ CWnd* CWnd::GetFocus() {
     return FromHandle(lxmfc::HandleOfWidget(QApplication::focusWidget()));
 }
 
-BOOL CWnd::SetForegroundWindow() {
-    if (!m_hWnd || !m_hWnd->IsAlive()) {
-        return FALSE;
-    }
-    QWidget* window = m_hWnd->widget->window();
-    window->raise();
-    window->activateWindow();
-    return TRUE;
-}
-
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
     if (!m_hWnd) {
         return;
@@ -530,24 +504,6 @@ void CWnd::ScreenToClient(RECT* rect) const {
     *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-void CWnd::ClientToScreen(POINT* point) const {
-    if (point && m_hWnd && m_hWnd->IsAlive()) {
-        const QPoint global = m_hWnd->widget->mapToGlobal(QPoint(point->x, point->y));
-        *point = POINT{global.x(), global.y()};
-    }
-}
-
-void CWnd::ClientToScreen(RECT* rect) const {
-    if (!rect) {
-        return;
-    }
-    POINT topLeft{rect->left, rect->top};
-    POINT bottomRight{rect->right, rect->bottom};
-    ClientToScreen(&topLeft);
-    ClientToScreen(&bottomRight);
-    *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
-
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (m_hWnd && m_hWnd->IsAlive()) {
         m_hWnd->widget->setGeometry(x, y, nWidth, nHeight);
@@ -561,18 +517,6 @@ void CWnd::MoveWindow(const RECT* rect, BOOL bRepaint) {
     if (rect) {
         MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
                    bRepaint);
-    }
-}
-
-void CWnd::Invalidate(BOOL) {
-    if (m_hWnd && m_hWnd->IsAlive()) {
-        m_hWnd->widget->update();
-    }
-}
-
-void CWnd::UpdateWindow() {
-    if (m_hWnd && m_hWnd->IsAlive()) {
-        m_hWnd->widget->repaint();
     }
 }
 

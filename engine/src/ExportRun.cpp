@@ -78,6 +78,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_nLastConceptId = 0;
     m_coRun.g_bCancel = FALSE;
     m_coRun.coTransformCancel.Reset();
+    m_eStartRefusal = ec_NotRefused;
 
     if (m_nCount == 0) {
         if (!m_bScriptMode) {
@@ -106,6 +107,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     v_OpenExportFile();
     v_OpenLog();
     if (m_bExportFileFailed) {
+        m_eStartRefusal = ec_RefusedFiles;
         // Not a quiet success: the log says so and the caller gets the error.
         v_WriteLogLine(co_GetExportFileError());
         v_DiscardExportFile();
@@ -174,6 +176,7 @@ void CQ_Kernel::v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang) {
     if (!coLang.b_IsEmpty() && !bIsSource(coLang) && !bIsTarget(coLang)) {
         return;
     }
+    m_eStartRefusal = ec_RefusedSortIndex;
     UINT nReason = IDS_NO_SORT_INDEX;
     if (bIsSource(coStoredLang) || bIsSource(coLang)) {
         nReason = IDS_NO_SOURCE_SORT_INDEX;
@@ -188,7 +191,8 @@ void CQ_Kernel::v_RefuseUnsafeFiles() {
     const CQ_UString coLog = m_pExportData->co_GetLog();
     const CQ_UString coTermbase =
         engine_dom::co_FromBstr(m_xoTermbase->GetTermbaseInfo(m_bstrTermbaseName));
-    auto vRefuse = [](const CQ_UString& coText) {
+    auto vRefuse = [this](const CQ_UString& coText) {
+        m_eStartRefusal = ec_RefusedFiles;
         engine_strings::v_RaiseWithDescription(E_INVALIDARG, coText);
     };
     auto vRefuseFile = [&](UINT nId, const CQ_UString& coPath) {
@@ -241,14 +245,18 @@ void CQ_Kernel::v_LoadStylesheets() {
                 engine_dom::co_FromBstr(m_xoKernel->GetLocale(_bstr_t(coName.qcuz_Get()))));
         }
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coOrderXslt);
+        m_eStartRefusal = ec_RefusedOrderStylesheet;
         v_PrepareStylesheet(m_xoOrderXsl, coOrderXslt, IDS_ORDER_XSL_UNUSABLE);
+        m_eStartRefusal = ec_NotRefused;
         m_coOrderXslText = coOrderXslt;  // for the entry pool's own copies
     }
     if (!coTextXslt.b_IsEmpty() && b_IsCustomType(nType)) {
         CQ_Util::sv_ReplaceOther(aoNames, aoLocales, coTextXslt);
         CQ_Util::sv_ReplaceInStylesheet(u"SOURCE_INDEX", m_coSourceLang, coTextXslt);
         CQ_Util::sv_AnalyzeXSLT(coTextXslt);
+        m_eStartRefusal = ec_RefusedTextStylesheet;
         v_PrepareStylesheet(m_xoTextXsl, coTextXslt, IDS_TEXT_XSL_UNUSABLE);
+        m_eStartRefusal = ec_NotRefused;
         m_coTextXslText = coTextXslt;
     }
     m_bOrderXslLoaded = engine_dom::b_HasDocumentElement(m_xoOrderXsl);

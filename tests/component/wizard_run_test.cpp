@@ -459,6 +459,91 @@ TEST_F(WizardRunTest, WhatWentWrongInTheRunIsShownAndLeftInTheErrorInformation) 
     EXPECT_FALSE(b_TakeErrorInfo(description, guid));
 }
 
+TEST_F(WizardRunTest, ARunRefusedAtItsStartIsToldAndLeadsBackToTheSettingsWithTheWorkKept) {
+    MakeTermbase(6);
+    lxmfc::ScopedMessageBoxScript boxes{IDOK};
+    std::vector<int> shown;
+    bool bRefused = false;
+    EXPECT_EQ(ShowWizard(ec_PerformProcess, _bstr_t(u""),
+                         [&](CQ_ExportWizard& wizard) {
+                             while (!Ended(wizard) && shown.size() < 16) {
+                                 const int nPage = wizard.i_GetCurrentPage();
+                                 shown.push_back(nPage);
+                                 CWnd& page = *wizard.p_GetPage(nPage);
+                                 if (nPage == ec_PageDefinitionName) {
+                                     lxmfc::user::Retype(page, IDC_NAME_EDIT, u"Kept name");
+                                 } else if (nPage == ec_PageExportSettings && !bRefused) {
+                                     lxmfc::user::Retype(page, IDC_OUTPUT_FILE, Utf16(Output()));
+                                     lxmfc::user::Retype(page, IDC_OUTPUT_LOG_FILE, Utf16(Log()));
+                                     // The host gave no languages: the source index names none.
+                                     lxmfc::user::Click(page, IDC_OUTPUT_SORT_BY_INDEX);
+                                     lxmfc::user::Pick(page, IDC_OUTPUT_INDEX_LIST, 0);
+                                 } else if (nPage == ec_PageExportSettings) {
+                                     // Back after the refusal, with what was typed.
+                                     std::u16string typed;
+                                     page.GetDlgItemText(IDC_OUTPUT_FILE, typed);
+                                     EXPECT_EQ(typed, Utf16(Output()));
+                                     lxmfc::user::Click(page, IDC_OUTPUT_SORT_BY_ENTRY_NUMBER);
+                                 } else if (nPage == ec_PageProcess && !bRefused) {
+                                     bRefused = lxmfc::user::WaitUntil([&] {
+                                         return wizard.i_GetCurrentPage() == ec_PageExportSettings;
+                                     });
+                                     ASSERT_TRUE(bRefused) << "the wizard did not go back";
+                                     continue;
+                                 } else if (nPage == ec_PageProcess) {
+                                     WaitForRunEnd(wizard);
+                                 }
+                                 Next(wizard);
+                             }
+                         }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 8, 2, 3, 8, 9}));
+    ASSERT_EQ(boxes.ShownCount(), 1u);
+    EXPECT_EQ(lxcom::to_utf8(boxes.Shown()[0].text),
+              "The export is sorted by the index of the source language, but no source language "
+              "was given.");
+    EXPECT_EQ(boxes.Shown()[0].type, MB_OK | MB_ICONEXCLAMATION);
+    // The second run exported, and Finish saved what the pages made.
+    EXPECT_EQ(n_Count(co_ReadUtf16(Output()), "<conceptGrp"), 6u);
+    EXPECT_EQ(GetDefinitionName(), u"Kept name");
+    EXPECT_NE(GetObject().find(Utf16(Output())), std::u16string::npos);
+}
+
+TEST_F(WizardRunTest, AStylesheetThatDoesNotCompileIsToldAndTheWizardStaysOpen) {
+    MakeTermbase(3);
+    auto* pData = new CQ_ExportData();
+    const CQ_UString output(Output().string());
+    const CQ_UString log(Log().string());
+    const CQ_UString order(
+        u"<xsl:stylesheet version=\"1.0\" "
+        u"xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:template match=\"/\"><xsl:value-of select=\"(\"/>"
+        u"</xsl:template></xsl:stylesheet>");
+    pData->v_SetOutput(&output);
+    pData->v_SetLog(&log);
+    pData->v_SetCheckedButton(CQ_ExportData::snc_TypePartial);
+    pData->v_SetOrderXSLT(&order);
+    CQ_PageHandler handler;
+    handler.v_SetPageData(pData);
+    lxmfc::ScopedMessageBoxScript boxes{IDOK};
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, handler.xo_SaveData2XML()->Getxml(),
+                         [&](CQ_ExportWizard& wizard) {
+                             Next(wizard);
+                             // Only the settings page comes before the run in this wizard.
+                             EXPECT_TRUE(lxmfc::user::WaitUntil([&] {
+                                 return boxes.ShownCount() == 1 &&
+                                        wizard.i_GetCurrentPage() == ec_PageExportSettings;
+                             }));
+                             EXPECT_FALSE(Ended(wizard));
+                             lxmfc::user::Click(wizard, CQ_BaseWizard::snc_CancelButton);
+                         }),
+              S_FALSE);
+    ASSERT_EQ(boxes.ShownCount(), 1u);
+    EXPECT_TRUE(lxcom::to_utf8(boxes.Shown()[0].text)
+                    .starts_with("The field-selection stylesheet cannot be used: "))
+        << lxcom::to_utf8(boxes.Shown()[0].text);
+}
+
 // Wizard runs that make a definition on every page a user passes, with helpers for what the user
 // does there: the pages walked with Next, fields added to the field selection, items found in a
 // field tree, and the export files compared with the committed ones.

@@ -645,9 +645,9 @@ TEST(ExportRunStart, SortIndexWithoutALanguageRefusesTheRunBeforeAnyFileIsWritte
 
         HRESULT hr = S_OK;
         std::string description;
+        CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &locale, &target,
+                         &locale, nullptr);
         try {
-            CQ_Kernel kernel(termbase, bstr_TermbaseName(termbase), &data, &source, &locale,
-                             &target, &locale, nullptr);
             kernel.b_StartExport(TRUE);
         } catch (const _com_error& error) {
             hr = error.Error();
@@ -655,6 +655,8 @@ TEST(ExportRunStart, SortIndexWithoutALanguageRefusesTheRunBeforeAnyFileIsWritte
         }
         EXPECT_EQ(hr, E_INVALIDARG);
         EXPECT_EQ(description, c.reason);
+        // What the wizard reads to lead the user to the sort setting.
+        EXPECT_EQ(kernel.n_GetStartRefusal(), CQ_Kernel::ec_RefusedSortIndex);
         EXPECT_FALSE(std::filesystem::exists(folder / "terms.xml"));
         EXPECT_FALSE(std::filesystem::exists(folder / "export.log"));
     }

@@ -10,6 +10,7 @@
 #include <resources/resource.h>
 #include <wizard/CQ_ExportWizard.h>
 #include <wizard/HelpTopics.h>
+#include <wizard/WizardPages.h>
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ CQ_WizardProcess::~CQ_WizardProcess() {
 
 BEGIN_MESSAGE_MAP(CQ_WizardProcess, CQ_Page)
 ON_MESSAGE(CQ_WizardProcess::snc_EngineMessage, &CQ_WizardProcess::OnEngineMessage)
+ON_MESSAGE(CQ_WizardProcess::snc_StartRefusedMessage, &CQ_WizardProcess::OnStartRefused)
 END_MESSAGE_MAP()
 
 void CQ_WizardProcess::DoDataExchange(CDataExchange* pDX) {
@@ -102,14 +104,53 @@ void CQ_WizardProcess::v_StartRun() {
     // Registered before the start, so that a message spoken while the run starts arrives too.
     m_pKernel->vv_AddListener(static_cast<CQ_Forum*>(this));
     v_FocusNext();
-    if (!m_pKernel->b_StartExport(FALSE)) {
-        // An empty termbase: the engine has told the user.
-        m_pWizard->v_CancelDialog();
+    try {
+        if (!m_pKernel->b_StartExport(FALSE)) {
+            // An empty termbase: the engine has told the user.
+            m_pWizard->v_CancelDialog();
+            return;
+        }
+    } catch (const _com_error& error) {
+        v_OnStartRefused(error);
         return;
     }
     if (m_ctlProgress.n_GetPercent() < 100) {
         m_pWizard->v_EnableButtons(FALSE, FALSE, TRUE);
     }
+}
+
+void CQ_WizardProcess::v_OnStartRefused(const _com_error& error) {
+    // The run never began: the page is as before its first show, and the next show starts a
+    // run on a fresh engine.
+    m_bStarted = FALSE;
+    m_ctlAnimation.Stop();
+    m_ctlAnimation.Seek(0);
+    m_coStartRefusal = CQ_UString(static_cast<const char16_t*>(error.Description()));
+    if (m_coStartRefusal.b_IsEmpty()) {
+        m_coStartRefusal = CQ_UString(error.ErrorMessage());
+    }
+    m_nMendPage = n_PageToMend(m_pKernel->n_GetStartRefusal());
+    m_pWizard->v_RenewKernel();
+    m_pWizard->v_EnableButtons(FALSE, FALSE, TRUE);
+    // Told, and led back, once the wizard has finished showing this page.
+    PostMessage(snc_StartRefusedMessage, 0, 0);
+}
+
+int CQ_WizardProcess::n_PageToMend(CQ_Kernel::et_StartRefusal eRefusal) const {
+    int nPage = ec_PageExportSettings;
+    if (eRefusal == CQ_Kernel::ec_RefusedOrderStylesheet) {
+        nPage = ec_PageFieldSelection;
+    } else if (eRefusal == CQ_Kernel::ec_RefusedTextStylesheet) {
+        nPage = ec_PageCustomOptions;
+    }
+    // The settings page is on in every wizard that runs an export.
+    return m_pWizard->b_IsPageEnabled(nPage) ? nPage : ec_PageExportSettings;
+}
+
+LRESULT CQ_WizardProcess::OnStartRefused(WPARAM, LPARAM) {
+    AfxMessageBox(m_coStartRefusal.qcuz_Get(), MB_OK | MB_ICONEXCLAMATION);
+    m_pWizard->v_GoToPage(m_nMendPage);
+    return 0;
 }
 
 void CQ_WizardProcess::vv_Listen(CQ_Forum*, unsigned int uMessage, va_list args) {

@@ -62,6 +62,18 @@ public:
     // reach the caller.
     BOOL b_StartExport(BOOL bScriptMode);
 
+    // What of the definition made the last b_StartExport refuse the run, so that its user can
+    // be led to where that is set; ec_NotRefused when the start raised for another reason or
+    // did not raise.
+    enum et_StartRefusal {
+        ec_NotRefused,
+        ec_RefusedFiles,            // the export or log file (the termbase's, one for both)
+        ec_RefusedSortIndex,        // an index that names no language
+        ec_RefusedOrderStylesheet,  // the field-selection stylesheet does not compile
+        ec_RefusedTextStylesheet,   // the custom-format stylesheet does not compile
+    };
+    et_StartRefusal n_GetStartRefusal() const { return m_eStartRefusal; }
+
     // The wizard's cancel question (string 122), asked while the worker holds at an entry
     // boundary. TRUE: no worker runs, the wizard may close; FALSE: the run goes on (No) or
     // will end with message 2 (Yes).
@@ -316,8 +328,9 @@ private:
     std::vector<long> m_anPendingEntries;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
     int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
-    int m_nDropped = 0;             // entries dropped by errors
-    long m_nFirstDropped = 0;       // the first of them, and why
+    et_StartRefusal m_eStartRefusal = ec_NotRefused;
+    int m_nDropped = 0;        // entries dropped by errors
+    long m_nFirstDropped = 0;  // the first of them, and why
     CQ_UString m_coFirstDropReason;
     std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
     std::unique_ptr<CQ_EntryClasses> m_pEntryClasses;  // read at the run's first batch

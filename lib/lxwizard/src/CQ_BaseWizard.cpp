@@ -136,6 +136,14 @@ void CQ_BaseWizard::v_ShowPageAt(int nIndex) {
     pPage->vv_ShowPage(SW_SHOW);
 }
 
+void CQ_BaseWizard::v_GoToPage(int nIndex) {
+    if (nIndex < 0 || nIndex >= n_GetPageCount() || !b_IsPageEnabled(nIndex)) {
+        return;
+    }
+    v_ShowPageAt(nIndex);
+    p_GetPage(m_iCurrent)->vv_OnKickIdle();
+}
+
 BOOL CQ_BaseWizard::b_ButtonUsable(int nID) const {
     const CWnd* pButton = GetDlgItem(nID);
     return pButton && pButton->IsWindowEnabled() && pButton->IsWindowVisible();

@@ -64,6 +64,10 @@ public:
     void v_WaitForExportRun();
     // Ends the wizard with IDCANCEL at once, without asking the page shown.
     void v_CancelDialog();
+    // A fresh engine object in place of one whose run was refused at its start (no worker of
+    // it ran), on the same definition data, for the pages that hold the engine: the next start
+    // begins from nothing the refused one left.
+    void v_RenewKernel();
     // Waits (with the wait cursor) for the kernel object's background thread the field
     // selection page handed over, if any, and forgets its handle.
     void v_WaitForKernelThread();

@@ -25,6 +25,7 @@ public:
     void v_SetKernel(CQ_Kernel* pKernel) { m_pKernel = pKernel; }
 
     CQ_TreeHandler* p_GetTreeHandler() const { return m_pTreeHandler; }
+    CQ_Kernel* p_GetKernel() const { return m_pKernel; }
 
 protected:
     // The definition data the page handler holds; null before it holds any.

@@ -52,6 +52,10 @@ public:
     void v_SetFocus(int nID);
     // Ends the wizard with IDCANCEL without asking the page.
     void v_CloseWizard();
+    // Shows the enabled page nIndex in place of the current one without asking the current
+    // page, as when a step cannot go on and the user must mend a setting; a page switched off
+    // or out of range does nothing.
+    void v_GoToPage(int nIndex);
 
     BOOL OnInitDialog() override;
 

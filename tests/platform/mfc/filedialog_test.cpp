@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -144,13 +145,25 @@ TEST_F(FileDialogRunTest, TheWindowDialogShowsEachFileTypeOnceAndOpensInTheCurre
             }
         }
         folder = shown->directory().absolutePath().toStdString();
-        shown->reject();
+        // The second type picked and a name typed without an extension.
+        shown->selectNameFilter(shown->nameFilters().at(1));
+        if (auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->setText(QStringLiteral("dictionary"));
+        }
+        static_cast<QDialog*>(shown)->accept();  // QFileDialog makes its own override protected
+        if (shown->isVisible()) {
+            ADD_FAILURE() << "the dialog did not take the name";
+            shown->reject();
+        }
     });
     CFileDialog dialog(FALSE, u"xml", nullptr, OFN_HIDEREADONLY,
                        u"XML Files (*.xml)|*.xml|HTML Files (*.htm; *.html)|*.htm;*.html||");
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(types, (std::vector<std::string>{"XML Files (*.xml)", "HTML Files (*.htm; *.html)"}));
     EXPECT_EQ(folder, std::filesystem::current_path().string());
+    EXPECT_EQ(dialog.GetPathName(),
+              lxcom::to_utf16((std::filesystem::current_path() / "dictionary.html").string()));
+    EXPECT_EQ(dialog.m_ofn.nFilterIndex, 2u);
 }
 
 }  // namespace

@@ -56,7 +56,16 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return FileDialogAnswer{};
         }
-        const DWORD chosen = static_cast<DWORD>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+        // With the details hidden Qt answers the filter as given or only the name it shows,
+        // depending on its version.
+        const QString selected = dialog.selectedNameFilter();
+        DWORD chosen = 0;
+        for (qsizetype i = 0; i < filters.size() && chosen == 0; ++i) {
+            if (selected == filters[i] ||
+                selected == ToQString(request.filters[static_cast<std::size_t>(i)].name)) {
+                chosen = static_cast<DWORD>(i + 1);
+            }
+        }
         return FileDialogAnswer{IDOK, ToU16(dialog.selectedFiles().front()), chosen};
     }
 };

@@ -194,6 +194,24 @@ std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent) {
                             [](std::string_view text) { return std::string(text); });
 }
 
+std::string dump_top_level(xmlDocPtr doc, bool indent) {
+    OutputBuffer buffer;
+    {
+        EncodingForWriting encoding(doc);
+        // libxml2 looks for the document type among the top-level nodes for every node it is
+        // given with its document; without one it is given none, or a long result (a text
+        // stylesheet's many top-level text nodes) would take time with the square of its length.
+        xmlDocPtr typed = xmlGetIntSubset(doc) ? doc : nullptr;
+        for (xmlNodePtr child = doc->children; child; child = child->next) {
+            xmlNodeDumpOutput(buffer.get(), typed, child, 0, indent ? 1 : 0, "UTF-8");
+            if (indent && child->type == XML_DTD_NODE) {
+                xmlOutputBufferWrite(buffer.get(), 1, "\n");
+            }
+        }
+    }
+    return std::string(buffer.content());
+}
+
 std::string xml_text(xmlDocPtr doc, xmlNodePtr node) {
     switch (node->type) {
         case XML_DOCUMENT_NODE:

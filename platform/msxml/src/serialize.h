@@ -30,6 +30,9 @@ private:
 
 // The node as libxml2 writes it, in UTF-8 with characters unescaped beyond XML's own needs.
 std::string dump_node(xmlDocPtr doc, xmlNodePtr node, bool indent = false);
+// The document's top-level nodes one after the other, each as dump_node writes it, with a line
+// break after the document type when indenting.
+std::string dump_top_level(xmlDocPtr doc, bool indent);
 
 // The XML text of any node: a document with its declaration (when it had one) and a line break
 // after each top-level node; an element with the namespace declarations it needs from its

@@ -152,12 +152,7 @@ std::string xml_output(xsltStylesheetPtr style, xmlDocPtr result, bool indent) {
         }
         text += "?>";
     }
-    for (xmlNodePtr child = result->children; child; child = child->next) {
-        text += dump_node(result, child, indent);
-        if (indent && child->type == XML_DTD_NODE) {
-            text += '\n';
-        }
-    }
+    text += dump_top_level(result, indent);
     return text;
 }
 

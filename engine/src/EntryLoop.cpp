@@ -244,8 +244,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
                     // An article that cannot be written is dropped and logged on its own; the
                     // entry of the new head term still opens the next group.
                     v_WritePendingEntry();
-                    m_xoPendingEntry->loadXML(xoRoot->Getxml());
-                    m_anPendingEntries.assign(1, sn_EntryNumberOf(xoRoot));
+                    v_BeginPendingEntry(xoRoot);
                     m_coRun.g_nHomonymNumber = 2;
                 } else {
                     ++m_coRun.g_nHomonymNumber;

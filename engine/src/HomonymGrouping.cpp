@@ -24,7 +24,15 @@ void CQ_Kernel::v_WritePendingEntry() {
         return;
     }
     try {
-        v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
+        if (m_xoPendingGroup) {
+            // Read as the merged texts are, so the article is written as they would write it.
+            MSXML2::IXMLDOMDocument2Ptr xoMerged =
+                engine_typeset::xo_ParseEntry(m_xoPendingGroup->GetXml());
+            engine_typeset::xo_Root(xoMerged);
+            v_WriteEntry(FALSE, xoMerged->Getxml());
+        } else {
+            v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
+        }
     } catch (const _com_error& error) {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: the run ends with that error
@@ -35,13 +43,16 @@ void CQ_Kernel::v_WritePendingEntry() {
     }
 }
 
-BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
-    CQ_UString coEntryXml = engine_dom::co_FromBstr(xoEntry->Getxml());
+void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry) {
+    m_xoPendingEntry->loadXML(xoEntry->Getxml());
+    m_xoPendingGroup = nullptr;
+    m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
+}
 
+BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
-        m_xoPendingEntry->loadXML(engine_dom::bstr_FromString(coEntryXml));
+        v_BeginPendingEntry(xoEntry);
         m_coRun.g_nHomonymNumber = 1;
-        m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
         return TRUE;
     }
 
@@ -58,16 +69,32 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
         return FALSE;
     }
 
-    CQ_UString coPendingXml = engine_dom::co_FromBstr(m_xoPendingEntry->Getxml());
+    // The pending entry's text is needed only while no group holds it: a group merges each
+    // reading into what it holds, so a group of n readings costs n merges of one reading.
+    const LXC::ILxConceptGroupsPtr xoGroups =
+        m_xoPendingGroup ? LXC::ILxConceptGroupsPtr() : LXC::ILxConceptGroupsPtr(m_xoKernel);
+    CQ_UString coEntryXml = engine_dom::co_FromBstr(xoEntry->Getxml());
+    CQ_UString coPendingXml;
+    if (!m_xoPendingGroup) {
+        coPendingXml = engine_dom::co_FromBstr(m_xoPendingEntry->Getxml());
+    }
     if (m_pExportData->b_GetHomonyms()) {
         v_NumberHomonym(coEntryXml, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
-        if (m_coRun.g_nHomonymNumber == 2) {
+        if (m_coRun.g_nHomonymNumber == 2 && !m_xoPendingGroup) {
             // The group's first reading gets its number when the second one arrives.
             v_NumberHomonym(coPendingXml, 1, coLanguage, coHeadTerm);
         }
     }
 
     const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
+    if (xoGroups) {
+        m_xoPendingGroup = xoGroups->BeginConceptGroup(engine_dom::bstr_FromString(coPendingXml));
+    }
+    if (m_xoPendingGroup) {
+        m_xoPendingGroup->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml));
+        m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
+        return TRUE;
+    }
     const _bstr_t bstrMerged =
         m_xoKernel->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml),
                                  engine_dom::bstr_FromString(coPendingXml));

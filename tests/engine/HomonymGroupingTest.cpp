@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 #include "EngineTestSupport.h"
 #include "TypesettingTestSupport.h"
@@ -218,4 +219,50 @@ TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {
         EXPECT_NE(line->find("refused"), std::string::npos) << *line;
     }
     EXPECT_EQ(log.back(), "Total number of exported entries: 2");
+}
+
+// The kernel object merges a group reading by reading into one document; a kernel that only
+// merges texts gets the whole group's text with every reading. Both must write the same
+// articles: here a long group spanning two batches of hits, readings with synonyms, with
+// German terms equal or not to other readings', and groups of one reading around them.
+TEST(HomonymGrouping, AGroupMergedReadingByReadingWritesWhatMergedTextsWrite) {
+    std::vector<std::string> readings;
+    for (long n = 1; n <= 1200; ++n) {
+        // The synonyms' hits and the single readings w0001 to w0800 come first: the group of
+        // readings 801 to 1050 begins in the first batch of 1000 hits and ends in the second.
+        char single[8];
+        std::snprintf(single, sizeof single, "w%04ld", n);
+        const std::string head = n > 800 && n <= 1050 ? "w0800z" : single;
+        std::vector<std::string> terms = {head};
+        if (n % 7 == 0) {
+            terms.push_back("syn" + std::to_string(n % 21));
+        }
+        readings.push_back(co_Reading(n, terms, "note " + std::to_string(n),
+                                      n % 3 == 0 ? "Ufer" + std::to_string(n % 2) : ""));
+    }
+    TempFolder source;
+    ILxTermbasePtr termbase = xo_MakeTermbase(source, co_Source(readings));
+    // Numbered readings have terms of their own; unnumbered ones share term groups.
+    for (BOOL bNumber : {TRUE, FALSE}) {
+        SCOPED_TRACE(bNumber ? "numbered" : "not numbered");
+        std::string written[2];
+        for (bool bTextsOnly : {true, false}) {
+            std::optional<SpyKernel> spy;
+            if (bTextsOnly) {
+                spy.emplace();
+            }
+            TempFolder folder;
+            CQ_ExportData data;
+            v_SortedCustomExport(data, folder);
+            v_GroupHomonyms(data, bNumber);
+            ASSERT_TRUE(run_Export(termbase, data, TRUE).started);
+            written[bTextsOnly] = co_ReadBytes(folder / "dict.xml");
+            const std::string last = bNumber ? "(250) note 1050" : ">note 1050";
+            EXPECT_NE(co_ReadUtf16File(folder / "dict.xml").find(last), std::string::npos);
+            if (bTextsOnly) {
+                EXPECT_EQ(co_Merges(*spy).size(), 249u);
+            }
+        }
+        EXPECT_TRUE(written[0] == written[1]);
+    }
 }

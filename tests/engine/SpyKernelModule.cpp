@@ -15,6 +15,7 @@
 
 #include <lxcom/com.h>
 #include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxConceptGroups.h>
 
 namespace {
 
@@ -70,6 +71,10 @@ public:
             *ppv = static_cast<LXC::ILxCommon*>(this);
             AddRef();
             return S_OK;
+        }
+        if (iid == lxcom::uuidof<LXC::ILxConceptGroups>()) {
+            *ppv = nullptr;  // merges go through MergeConcept, where they are recorded
+            return E_NOINTERFACE;
         }
         return m_pReal->QueryInterface(iid, ppv);  // the real object's error information
     }

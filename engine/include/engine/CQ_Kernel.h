@@ -16,6 +16,7 @@
 #include <engine/RunGlobals.h>
 #include <lxcom/com.h>
 #include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxConceptGroups.h>
 #include <lxproduct/ILxTermbase.h>
 #include <msxml/msxml.h>
 
@@ -265,6 +266,8 @@ private:
     // Writes the pending entry, if there is one. An error drops it, and the log names every
     // entry that went into it.
     void v_WritePendingEntry();
+    // The entry opens a new group as the pending entry.
+    void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry);
     // The entry number in an entry's concept field; 0 when it has none.
     static long sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry);
     BOOL b_IsFirstTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_UString& coHitTerm);
@@ -326,6 +329,10 @@ private:
     BOOL m_bFinishedSpoken = FALSE;    // message 1 has gone out
     // The entry numbers of the readings merged into the pending entry, its own first.
     std::vector<long> m_anPendingEntries;
+    // The pending entry's group as the kernel object merges it, reading by reading, from its
+    // second reading on; m_xoPendingEntry then stays the group's first reading. Empty with a
+    // kernel object that only merges texts.
+    LXC::ILxConceptGroupPtr m_xoPendingGroup;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
     int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
     et_StartRefusal m_eStartRefusal = ec_NotRefused;

@@ -51,45 +51,9 @@ xmlNode* p_Import(xmlNode* node, xmlDoc* into) {
     return xmlDocCopyNode(node, into, 1);
 }
 
-void v_MergeLanguageGroup(xmlNode* target, xmlNode* source) {
-    xmlDoc* doc = target->doc;
-    for (xmlNode* child : co_Elements(source)) {
-        if (b_IsElement(child, "language")) {
-            continue;
-        }
-        if (b_IsElement(child, "termGrp")) {
-            xmlNode* term = p_Child(child, "term");
-            xmlNode* same = nullptr;
-            for (xmlNode* existing : co_Elements(target)) {
-                xmlNode* existingTerm =
-                    b_IsElement(existing, "termGrp") ? p_Child(existing, "term") : nullptr;
-                if (term != nullptr && existingTerm != nullptr &&
-                    co_NodeText(existingTerm) == co_NodeText(term)) {
-                    same = existing;
-                    break;
-                }
-            }
-            if (same != nullptr) {
-                for (xmlNode* field : co_Elements(child)) {
-                    if (field != term) {
-                        xmlAddChild(same, p_Import(field, doc));
-                    }
-                }
-                continue;
-            }
-        }
-        xmlAddChild(target, p_Import(child, doc));
-    }
-}
-
 }  // namespace
 
-std::u16string co_MakeMergeInfo() {
-    return u"<mergeInfo><single>concept</single><single>system</single></mergeInfo>";
-}
-
-std::u16string co_MergeConcepts(std::u16string_view mergeInfo, std::u16string_view laterEntry,
-                                std::u16string_view pendingEntry) {
+std::set<std::string> co_SingleElements(std::u16string_view mergeInfo) {
     CQ_XmlDocPtr infoDoc = co_ParseXml(mergeInfo);
     xmlNode* info = p_RootOf(infoDoc, "the merge information");
     if (!b_IsElement(info, "mergeInfo")) {
@@ -102,40 +66,107 @@ std::u16string co_MergeConcepts(std::u16string_view mergeInfo, std::u16string_vi
             single.insert(co_ToUtf8(co_NodeText(name)));
         }
     }
+    return single;
+}
 
-    CQ_XmlDocPtr mergedDoc = co_ParseXml(pendingEntry);
-    xmlNode* merged = p_RootOf(mergedDoc, "the pending entry");
+std::u16string co_MakeMergeInfo() {
+    return u"<mergeInfo><single>concept</single><single>system</single></mergeInfo>";
+}
+
+CQ_ConceptGroup::CQ_ConceptGroup(std::u16string_view pendingEntry)
+    : m_pDoc(co_ParseXml(pendingEntry)), m_pRoot(p_RootOf(m_pDoc, "the pending entry")) {
+    for (xmlNode* child : co_Elements(m_pRoot)) {
+        v_Learn(child);
+    }
+}
+
+void CQ_ConceptGroup::v_Learn(xmlNode* child) {
+    if (child == nullptr || !b_IsElement(child, "languageGrp")) {
+        return;
+    }
+    if (m_pFirstLanguageGroup == nullptr) {
+        m_pFirstLanguageGroup = child;
+    }
+    m_coLanguageGroups.try_emplace(co_LanguageOf(child), child);
+    for (xmlNode* termGroup : co_Elements(child)) {
+        v_LearnTermGroup(child, termGroup);
+    }
+}
+
+void CQ_ConceptGroup::v_LearnTermGroup(xmlNode* languageGroup, xmlNode* termGroup) {
+    if (termGroup == nullptr || !b_IsElement(termGroup, "termGrp")) {
+        return;
+    }
+    if (xmlNode* term = p_Child(termGroup, "term")) {
+        m_coTermGroups[languageGroup].try_emplace(co_NodeText(term), termGroup);
+    }
+}
+
+void CQ_ConceptGroup::v_MergeLanguageGroup(xmlNode* target, xmlNode* source) {
+    xmlDoc* doc = target->doc;
+    for (xmlNode* child : co_Elements(source)) {
+        if (b_IsElement(child, "language")) {
+            continue;
+        }
+        if (b_IsElement(child, "termGrp")) {
+            if (xmlNode* term = p_Child(child, "term")) {
+                const auto& known = m_coTermGroups[target];
+                auto same = known.find(co_NodeText(term));
+                if (same != known.end()) {
+                    for (xmlNode* field : co_Elements(child)) {
+                        if (field != term) {
+                            xmlAddChild(same->second, p_Import(field, doc));
+                        }
+                    }
+                    continue;
+                }
+            }
+        }
+        xmlNode* copy = xmlAddChild(target, p_Import(child, doc));
+        v_LearnTermGroup(target, copy);
+    }
+}
+
+void CQ_ConceptGroup::v_Merge(std::u16string_view mergeInfo, std::u16string_view laterEntry) {
+    v_Merge(co_SingleElements(mergeInfo), laterEntry);
+}
+
+void CQ_ConceptGroup::v_Merge(const std::set<std::string>& single, std::u16string_view laterEntry) {
     CQ_XmlDocPtr laterDoc = co_ParseXml(laterEntry);
     xmlNode* later = p_RootOf(laterDoc, "the entry to merge");
 
-    xmlNode* firstLanguage = p_Child(merged, "languageGrp");
+    // Concept-level fields stay ahead of the language groups the group had when this reading
+    // arrived, the later reading's after the earlier reading's.
+    xmlNode* firstLanguage = m_pFirstLanguageGroup;
     for (xmlNode* child : co_Elements(later)) {
         if (single.count(co_Name(child)) != 0) {
             continue;
         }
         if (b_IsElement(child, "languageGrp")) {
-            std::u16string language = co_LanguageOf(child);
-            xmlNode* target = nullptr;
-            for (xmlNode* group : co_Elements(merged)) {
-                if (b_IsElement(group, "languageGrp") && co_LanguageOf(group) == language) {
-                    target = group;
-                    break;
-                }
-            }
-            if (target != nullptr) {
-                v_MergeLanguageGroup(target, child);
+            auto target = m_coLanguageGroups.find(co_LanguageOf(child));
+            if (target != m_coLanguageGroups.end()) {
+                v_MergeLanguageGroup(target->second, child);
             } else {
-                xmlAddChild(merged, p_Import(child, mergedDoc.get()));
+                v_Learn(xmlAddChild(m_pRoot, p_Import(child, m_pDoc.get())));
             }
         } else if (firstLanguage != nullptr) {
-            // Concept-level fields stay ahead of the language groups, the later reading's
-            // after the earlier reading's.
-            xmlAddPrevSibling(firstLanguage, p_Import(child, mergedDoc.get()));
+            xmlAddPrevSibling(firstLanguage, p_Import(child, m_pDoc.get()));
         } else {
-            xmlAddChild(merged, p_Import(child, mergedDoc.get()));
+            xmlAddChild(m_pRoot, p_Import(child, m_pDoc.get()));
         }
     }
-    return co_SerializeNode(merged);
+}
+
+std::u16string CQ_ConceptGroup::co_Xml() const {
+    return co_SerializeNode(m_pRoot);
+}
+
+std::u16string co_MergeConcepts(std::u16string_view mergeInfo, std::u16string_view laterEntry,
+                                std::u16string_view pendingEntry) {
+    const std::set<std::string> single = co_SingleElements(mergeInfo);
+    CQ_ConceptGroup group(pendingEntry);
+    group.v_Merge(single, laterEntry);
+    return group.co_Xml();
 }
 
 }  // namespace lxproduct

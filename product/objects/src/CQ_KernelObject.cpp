@@ -1,5 +1,7 @@
 #include "CQ_KernelObject.h"
 
+#include "CQ_ConceptGroupObject.h"
+
 #include <lxproduct/ILxTermbase.h>
 #include <lxproduct/kernel/CQ_ConceptMerge.h>
 #include <lxproduct/kernel/CQ_FilterCondition.h>
@@ -43,6 +45,7 @@ std::span<const lxcom::InterfaceEntry> CQ_KernelObject::interface_map() {
     static const lxcom::InterfaceEntry map[] = {
         lxcom::interface_entry<CQ_KernelObject, LXC::ILxCommon>(),
         lxcom::interface_entry<CQ_KernelObject, IDispatch, LXC::ILxCommon>(),
+        lxcom::interface_entry<CQ_KernelObject, LXC::ILxConceptGroups>(),
         lxcom::interface_entry<CQ_KernelObject, ISupportErrorInfo>(),
     };
     return map;
@@ -196,6 +199,24 @@ HRESULT CQ_KernelObject::raw_MergeConcept(BSTR mergeInfo, BSTR entryXml, BSTR pe
     return hr_CallGuarded("MergeConcept", [&] {
         return hr_PutText(mergedEntryXml, co_MergeConcepts(co_Text(mergeInfo), co_Text(entryXml),
                                                            co_Text(pendingEntryXml)));
+    });
+}
+
+HRESULT CQ_KernelObject::raw_BeginConceptGroup(BSTR pendingEntryXml, LXC::ILxConceptGroup** group) {
+    return hr_CallGuarded("BeginConceptGroup", [&] {
+        if (group == nullptr) {
+            return E_POINTER;
+        }
+        *group = nullptr;
+        lxcom::Object<CQ_ConceptGroupObject>* object = nullptr;
+        HRESULT hr = lxcom::Object<CQ_ConceptGroupObject>::create_instance(&object);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        LXC::ILxConceptGroupPtr held(static_cast<LXC::ILxConceptGroup*>(object), false);
+        object->v_Begin(co_Text(pendingEntryXml));
+        *group = held.Detach();
+        return S_OK;
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <lxcom/dispatch.h>
 #include <lxproduct/ILxCommon.h>
+#include <lxproduct/ILxConceptGroups.h>
 
 #include <lxcom/thread_handle.h>
 
@@ -29,6 +30,7 @@ using CQ_FieldElements = std::map<std::u16string, std::u16string, std::less<>>;
 
 class CQ_KernelObject : public lxcom::ObjectRoot,
                         public lxcom::DispatchImpl<CQ_KernelObject, LXC::ILxCommon>,
+                        public LXC::ILxConceptGroups,
                         public lxcom::SupportErrorInfoImpl<LXC::ILxCommon> {
 public:
     static std::span<const lxcom::InterfaceEntry> interface_map();
@@ -48,6 +50,7 @@ public:
     HRESULT raw_MergeConcept(BSTR mergeInfo, BSTR entryXml, BSTR pendingEntryXml,
                              BSTR* mergedEntryXml) override;
     HRESULT raw_InitFilter(BSTR definition, BSTR sourceLanguage, BSTR targetLanguage) override;
+    HRESULT raw_BeginConceptGroup(BSTR pendingEntryXml, LXC::ILxConceptGroup** group) override;
 
 private:
     std::shared_ptr<CQ_TermbaseStore> pco_Store();

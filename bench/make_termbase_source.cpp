@@ -3,7 +3,11 @@
 // the concept and on some terms, and two entry classes. The same N and seed always give the
 // same file.
 //
-//   lx_make_termbase_source N OUTPUT.xml [SEED]
+//   lx_make_termbase_source N OUTPUT.xml [SEED] [GROUPS]
+//
+// GROUPS makes homonyms, entries whose first English term is the same: "spread" gives groups as
+// a dictionary has them (most entries alone, one in twenty in a group of two to five, one in a
+// hundred in a group of ten to fifty), "one" makes all N entries one group.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,13 +54,18 @@ std::string co_Sentence(std::mt19937& random, int nWords) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: lx_make_termbase_source N OUTPUT.xml [SEED]\n";
+        std::cerr << "usage: lx_make_termbase_source N OUTPUT.xml [SEED] [spread|one]\n";
         return 2;
     }
     const long nEntries = std::strtol(argv[1], nullptr, 10);
     const unsigned nSeed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;
+    const std::string coGroups = argc > 4 ? argv[4] : "";
     if (nEntries < 0) {
         std::cerr << "N must not be negative\n";
+        return 2;
+    }
+    if (!coGroups.empty() && coGroups != "spread" && coGroups != "one") {
+        std::cerr << "GROUPS is spread or one\n";
         return 2;
     }
     std::ofstream out(argv[2], std::ios::binary);
@@ -76,15 +85,28 @@ int main(int argc, char** argv) {
     out << "  <entryClass id=\"1\" name=\"General\"/>\n  <entryClass id=\"2\" "
            "name=\"Technical\"/>\n";
 
+    std::string coGroupStem;
+    long nGroupLeft = 0;  // entries still to come under coGroupStem
     for (long nEntry = 1; nEntry <= nEntries; ++nEntry) {
         out << "  <conceptGrp>\n    <concept>" << nEntry << "</concept>\n"
             << "    <system type=\"entryClass\">" << (percent(random) < 70 ? 1 : 2) << "</system>\n"
             << "    <descripGrp><descrip type=\"Definition\">" << co_Sentence(random, 8)
             << "</descrip></descripGrp>\n";
         const std::string coStem = co_Word(random, 2, 4);
+        if (!coGroups.empty() && nGroupLeft == 0) {
+            const int nKind = percent(random);
+            nGroupLeft = coGroups == "one" ? nEntries
+                         : nKind < 94      ? 1
+                         : nKind < 99      ? std::uniform_int_distribution<long>(2, 5)(random)
+                                           : std::uniform_int_distribution<long>(10, 50)(random);
+            coGroupStem = coStem + co_Word(random, 1, 1);
+        }
         for (const Language& language : sac_Languages) {
             out << "    <languageGrp>\n      <language type=\"" << language.name << "\" lang=\""
                 << language.locale << "\"/>\n";
+            if (!coGroups.empty() && &language == &sac_Languages[0]) {
+                out << "      <termGrp><term>" << coGroupStem << "</term></termGrp>\n";
+            }
             for (int i = synonyms(random); i > 0; --i) {
                 out << "      <termGrp><term>" << coStem << language.suffix
                     << (i > 1 ? co_Word(random, 1, 2) : std::string()) << "</term>";
@@ -97,6 +119,9 @@ int main(int argc, char** argv) {
             out << "    </languageGrp>\n";
         }
         out << "  </conceptGrp>\n";
+        if (nGroupLeft > 0) {
+            --nGroupLeft;
+        }
     }
     out << "</termbase>\n";
     out.close();

@@ -6,6 +6,7 @@
 #include <wizard/CQ_ExportWizard.h>
 
 #include <new>
+#include <system_error>
 
 HRESULT CLxExport::ShowWizard() {
     try {
@@ -14,6 +15,12 @@ HRESULT CLxExport::ShowWizard() {
         return CQ_LxErrorsLib::shr_ReturnComError(error);
     } catch (const std::bad_alloc&) {
         CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, u"Out of memory", GUID_NULL);
+        return E_OUTOFMEMORY;
+    } catch (const std::system_error& error) {
+        // A thread the run needed could not be started: no room for it, or no more threads.
+        const CQ_UString coText(u"Not enough memory to start a thread of the export: " +
+                                lxcom::to_utf16(error.what()));
+        CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, coText.qcuz_Get(), GUID_NULL);
         return E_OUTOFMEMORY;
     } catch (...) {
         CQ_LxErrorsLib::sv_SetErrorInfo(nullptr, u"Unexpected error in the export module",

@@ -1,12 +1,14 @@
 #include "CQ_EntryPool.h"
 
+#include "ThreadStart.h"
+
 CQ_EntryPool::CQ_EntryPool(unsigned nThreads, MSXML2::TransformCancellation& coCancel,
                            MakeContext vMake)
     : m_coCancel(coCancel), m_vMake(std::move(vMake)) {
     m_aoThreads.reserve(nThreads);
     try {
         for (unsigned i = 0; i < nThreads; ++i) {
-            m_aoThreads.emplace_back([this] { v_Main(); });
+            m_aoThreads.push_back(engine_threads::co_StartThread([this] { v_Main(); }));
         }
     } catch (...) {
         // Fewer threads than asked for still do the work; none at all is an error.

@@ -1,5 +1,7 @@
 #include "CQ_ExportWorker.h"
 
+#include "ThreadStart.h"
+
 #include <atomic>
 
 namespace {
@@ -15,7 +17,8 @@ DWORD n_NextThreadId() {
 
 CQ_ExportWorker::CQ_ExportWorker(ThreadProc pfnProc, void* pParam)
     : m_nThreadId(n_NextThreadId()),
-      m_thread([this, pfnProc, pParam] { v_Main(pfnProc, pParam); }),
+      m_thread(
+          engine_threads::co_StartThread([this, pfnProc, pParam] { v_Main(pfnProc, pParam); })),
       m_idThread(m_thread.get_id()) {}
 
 CQ_ExportWorker::~CQ_ExportWorker() {

@@ -1,7 +1,11 @@
 #include "CQ_TransformWatch.h"
 
+#include "ThreadStart.h"
+
 CQ_TransformWatch::CQ_TransformWatch(std::chrono::milliseconds interval, std::function<void()> vAsk)
-    : m_interval(interval), m_vAsk(std::move(vAsk)), m_thread([this] { v_Watch(); }) {}
+    : m_interval(interval),
+      m_vAsk(std::move(vAsk)),
+      m_thread(engine_threads::co_StartThread([this] { v_Watch(); })) {}
 
 CQ_TransformWatch::~CQ_TransformWatch() {
     {

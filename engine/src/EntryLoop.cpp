@@ -90,7 +90,7 @@ void CQ_Kernel::v_RunBatch() {
 
     m_pRunContext->xoTermbase = xoTermbase;
     m_pRunContext->pTransformWatch = m_pTransformWatch;
-    if (n_GetJobs() > 1) {
+    if (n_GetJobs() > 1 && b_HasEntryPool()) {
         v_RunEntriesOnPool(aoTasks, coFlags, nStep);
     } else {
         v_RunEntriesHere(aoTasks, coFlags, nStep);

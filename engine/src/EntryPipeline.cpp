@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "CQ_EntryPool.h"
@@ -87,13 +88,21 @@ void CQ_Kernel::v_StopEntryPool() noexcept {
     m_pEntryPool.reset();
 }
 
+BOOL CQ_Kernel::b_HasEntryPool() {
+    if (!m_pEntryPool && !m_bNoEntryPool) {
+        try {
+            m_pEntryPool = std::make_unique<CQ_EntryPool>(n_GetJobs(), m_coRun.coTransformCancel,
+                                                          [this] { return p_MakeThreadContext(); });
+        } catch (const std::system_error&) {
+            // Not one thread to be had: the run's thread does every step, with the same result.
+            m_bNoEntryPool = TRUE;
+        }
+    }
+    return m_pEntryPool != nullptr;
+}
+
 void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                                    const CQ_BatchFlags& coFlags, unsigned nStep) {
-    if (!m_pEntryPool) {
-        m_pEntryPool = std::make_unique<CQ_EntryPool>(n_GetJobs(), m_coRun.coTransformCancel,
-                                                      [this] { return p_MakeThreadContext(); });
-    }
-
     // One slot per entry of the batch; a slot is the pool's until it is done, then the run's
     // thread's. A finished task takes the lock only to wake the run's thread, when that waits
     // for its slot or for the last task while the batch drains: five threads taking it for

@@ -3,6 +3,7 @@
 #include <engine/CQ_Kernel.h>
 
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include <mfc/afx.h>
@@ -68,12 +69,20 @@ void CQ_Kernel::v_RunOnThisThread() {
         sn_ExportThread(this);
         return;
     }
-    CQ_TransformWatch coWatch(std::chrono::milliseconds(250), [this] {
-        if (!b_CallProgress(m_nLastPercent)) {
-            v_CancelFromOutside();
-        }
-    });
-    m_pTransformWatch = &coWatch;
+    std::optional<CQ_TransformWatch> coWatch;
+    try {
+        coWatch.emplace(std::chrono::milliseconds(250), [this] {
+            if (!b_CallProgress(m_nLastPercent)) {
+                v_CancelFromOutside();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread for the watch: the callback is still asked between entries, only not in
+        // the middle of a long transformation.
+        sn_ExportThread(this);
+        return;
+    }
+    m_pTransformWatch = &*coWatch;
     struct Unset {
         CQ_TransformWatch*& pWatch;
         ~Unset() { pWatch = nullptr; }

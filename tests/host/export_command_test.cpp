@@ -642,4 +642,45 @@ TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousEx
     }
 }
 
+// Sanitizers reserve far more address space than any of these limits.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedAddressSpace = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedAddressSpace = true;
+#else
+constexpr bool kSanitizedAddressSpace = false;
+#endif
+#else
+constexpr bool kSanitizedAddressSpace = false;
+#endif
+
+// Under a tight address space many threads find room for their stacks but not for what they
+// make on first use; a run then uses fewer threads, or fails with a message, and never dies.
+TEST_F(ExportCommandTest, ATightAddressSpaceFailsWithAMessageOrUsesFewerThreads) {
+    if (kSanitizedAddressSpace) {
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit these limits";
+    }
+    ImportSample();
+    const std::string arguments = "export --termbase sample.lxtb --definition " +
+                                  Example("custom-export.xml") +
+                                  " --source English --target German --output out.html --jobs 64"
+                                  " --quiet";
+    ASSERT_EQ(Run(arguments).status, 0);
+    const std::string complete = Read(m_folder / "out.html");
+    for (const int nMegabytes : {100, 150, 200, 250, 300, 400}) {
+        std::ofstream(m_folder / "out.html") << "the previous export";
+        m_limits = "ulimit -v " + std::to_string(nMegabytes * 1024) + "; ";
+        const Result result = Run(arguments);
+        ASSERT_TRUE(result.status == 0 || result.status == 1)
+            << nMegabytes << " MB: status " << result.status << ", " << result.err;
+        if (result.status == 0) {
+            EXPECT_EQ(Read(m_folder / "out.html"), complete) << nMegabytes << " MB";
+        } else {
+            EXPECT_TRUE(result.err.starts_with("lxexport export: ")) << result.err;
+            EXPECT_EQ(Read(m_folder / "out.html"), "the previous export") << nMegabytes << " MB";
+        }
+    }
+}
+
 }  // namespace

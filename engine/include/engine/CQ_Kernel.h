@@ -173,6 +173,9 @@ private:
     };
     void v_RunEntriesHere(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
                           unsigned nStep);
+    // The pool for the entry-local steps, started at the first batch; FALSE when no thread can
+    // be started for it.
+    BOOL b_HasEntryPool();
     void v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
                             unsigned nStep);
     // The entry-local steps of one entry, on any thread; errors end up in coPrepared.
@@ -365,4 +368,5 @@ private:
 
     // Last, so that its threads end before anything they use goes away.
     std::unique_ptr<CQ_EntryPool> m_pEntryPool;
+    BOOL m_bNoEntryPool = FALSE;  // the pool could not start a thread: entries run here
 };

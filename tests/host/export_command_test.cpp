@@ -642,25 +642,12 @@ TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousEx
     }
 }
 
-// Sanitizers reserve far more address space than any of these limits.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizedAddressSpace = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitizedAddressSpace = true;
-#else
-constexpr bool kSanitizedAddressSpace = false;
-#endif
-#else
-constexpr bool kSanitizedAddressSpace = false;
-#endif
-
 // Under a tight address space many threads find room for their stacks but not for what they
 // make on first use; a run then uses fewer threads, or fails with a message, and never dies.
 TEST_F(ExportCommandTest, ATightAddressSpaceFailsWithAMessageOrUsesFewerThreads) {
-    if (kSanitizedAddressSpace) {
-        GTEST_SKIP() << "a sanitizer's shadow memory does not fit these limits";
-    }
+#ifdef LX_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit these limits";
+#endif
     ImportSample();
     const std::string arguments = "export --termbase sample.lxtb --definition " +
                                   Example("custom-export.xml") +

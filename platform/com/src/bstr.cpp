@@ -99,7 +99,7 @@ void SysFreeString(BSTR text) {
 }
 
 UINT SysStringLen(BSTR text) {
-    return text ? *header_of(text) / sizeof(OLECHAR) : 0;
+    return text ? *header_of(text) / static_cast<UINT>(sizeof(OLECHAR)) : 0;
 }
 
 UINT SysStringByteLen(BSTR text) {

@@ -7,9 +7,9 @@ namespace {
 using Member = lxcom::DispatchMember<CLxExport>;
 using lxcom::DispatchArgs;
 
-constexpr WORD kMethod = DISPATCH_METHOD;
+constexpr WORD snc_Method = DISPATCH_METHOD;
 // Getters also answer property reads, as script hosts make them.
-constexpr WORD kGetter = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+constexpr WORD snc_Getter = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
 template <HRESULT (CLxExport::*Setter)(BSTR)>
 HRESULT hr_InvokeSetter(CLxExport& self, DispatchArgs& args, VARIANT*) {
@@ -51,19 +51,19 @@ HRESULT hr_InvokeProcessingCall(CLxExport& self, DispatchArgs& args, bool bConne
 }
 
 const Member kMembers[] = {
-    {u"ShowWizard", 1, kMethod, 0,
+    {u"ShowWizard", 1, snc_Method, 0,
      [](CLxExport& self, DispatchArgs&, VARIANT*) { return self.ShowWizard(); }},
-    {u"Init", 2, kMethod, 2,
+    {u"Init", 2, snc_Method, 2,
      [](CLxExport& self, DispatchArgs& args, VARIANT*) {
          return hr_InvokeProcessingCall(self, args, false);
      }},
-    {u"InitObject", 3, kMethod, 1, &hr_InvokeSetter<&CLxExport::InitObject>},
-    {u"GetObject", 4, kGetter, 0, &hr_InvokeGetter<&CLxExport::GetObject>},
-    {u"GetDefinitionName", 5, kGetter, 0, &hr_InvokeGetter<&CLxExport::GetDefinitionName>},
-    {u"SetDefinitionName", 6, kMethod, 1, &hr_InvokeSetter<&CLxExport::SetDefinitionName>},
-    {u"GetDescription", 7, kGetter, 0, &hr_InvokeGetter<&CLxExport::GetDescription>},
-    {u"SetDescription", 8, kMethod, 1, &hr_InvokeSetter<&CLxExport::SetDescription>},
-    {u"SetSourceTarget", 9, kMethod, 4,
+    {u"InitObject", 3, snc_Method, 1, &hr_InvokeSetter<&CLxExport::InitObject>},
+    {u"GetObject", 4, snc_Getter, 0, &hr_InvokeGetter<&CLxExport::GetObject>},
+    {u"GetDefinitionName", 5, snc_Getter, 0, &hr_InvokeGetter<&CLxExport::GetDefinitionName>},
+    {u"SetDefinitionName", 6, snc_Method, 1, &hr_InvokeSetter<&CLxExport::SetDefinitionName>},
+    {u"GetDescription", 7, snc_Getter, 0, &hr_InvokeGetter<&CLxExport::GetDescription>},
+    {u"SetDescription", 8, snc_Method, 1, &hr_InvokeSetter<&CLxExport::SetDescription>},
+    {u"SetSourceTarget", 9, snc_Method, 4,
      [](CLxExport& self, DispatchArgs& args, VARIANT*) {
          _bstr_t texts[4];
          for (UINT i = 0; i < 4; ++i) {
@@ -75,9 +75,9 @@ const Member kMembers[] = {
          return self.SetSourceTarget(texts[0].GetBSTR(), texts[1].GetBSTR(), texts[2].GetBSTR(),
                                      texts[3].GetBSTR());
      }},
-    {u"GetAdditionalInfo", 0x14, kGetter, 0, &hr_InvokeGetter<&CLxExport::GetAdditionalInfo>},
-    {u"SetAdditionalInfo", 0x15, kMethod, 1, &hr_InvokeSetter<&CLxExport::SetAdditionalInfo>},
-    {u"InitConnection", 0x16, kMethod, 3,
+    {u"GetAdditionalInfo", 0x14, snc_Getter, 0, &hr_InvokeGetter<&CLxExport::GetAdditionalInfo>},
+    {u"SetAdditionalInfo", 0x15, snc_Method, 1, &hr_InvokeSetter<&CLxExport::SetAdditionalInfo>},
+    {u"InitConnection", 0x16, snc_Method, 3,
      [](CLxExport& self, DispatchArgs& args, VARIANT*) {
          return hr_InvokeProcessingCall(self, args, true);
      }},

@@ -8,7 +8,7 @@
 namespace {
 
 // The automation marshaller that dual and dispatch interfaces use.
-constexpr char16_t kAutomationProxy[] = u"{00020424-0000-0000-C000-000000000046}";
+constexpr char16_t scuz_AutomationProxy[] = u"{00020424-0000-0000-C000-000000000046}";
 
 std::u16string co_Attribute(xmlNodePtr node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
@@ -62,7 +62,7 @@ HRESULT hr_MakeTypeLibraryScript(std::string_view description, std::u16string& s
             return SELFREG_E_TYPELIB;
         }
         interfaces += u"\t\tForceRemove " + iid + u" = s " + co_Quoted(co_Attribute(node, "name")) +
-                      u"\n\t\t{\n\t\t\tProxyStubClsid32 = s '" + kAutomationProxy +
+                      u"\n\t\t{\n\t\t\tProxyStubClsid32 = s '" + scuz_AutomationProxy +
                       u"'\n\t\t\tTypeLib = s '" + libId + u"'\n\t\t\t{\n\t\t\t\tval Version = s " +
                       co_Quoted(version) + u"\n\t\t\t}\n\t\t}\n";
     }

@@ -8,8 +8,8 @@
 struct _xmlDoc;
 
 // The root attributes that keep the definition's name and description in its file.
-inline constexpr char kNameAttribute[] = "Name";
-inline constexpr char kDescriptionAttribute[] = "Description";
+inline constexpr char g_szNameAttribute[] = "Name";
+inline constexpr char g_szDescriptionAttribute[] = "Description";
 
 class CQ_DefinitionFile {
 public:

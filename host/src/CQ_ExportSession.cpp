@@ -148,14 +148,14 @@ bool b_TakeSessionOption(const std::string& name, const std::string& value,
 
 void v_DefaultNameDescription(const CQ_DefinitionFile* definition, SessionOptions& options) {
     if (!options.name) {
-        options.name = definition ? definition->co_GetRootAttribute(kNameAttribute) : "";
+        options.name = definition ? definition->co_GetRootAttribute(g_szNameAttribute) : "";
         if (options.name->empty() && !options.definition.empty()) {
             options.name = fs::path(options.definition).stem().string();
         }
     }
     if (!options.description) {
         options.description =
-            definition ? definition->co_GetRootAttribute(kDescriptionAttribute) : "";
+            definition ? definition->co_GetRootAttribute(g_szDescriptionAttribute) : "";
     }
 }
 

@@ -35,10 +35,10 @@ HRESULT CQ_ProgressSink::hr_OnProgress(LONG nProcessed, LONG, VARIANT_BOOL* pbCa
     }
     const int nPercent = std::clamp(static_cast<int>(nProcessed), 0, 100);
     if (m_out && nPercent != m_nLastDrawn) {
-        constexpr int kWidth = 40;
-        const int nFilled = nPercent * kWidth / 100;
+        constexpr int snc_Width = 40;
+        const int nFilled = nPercent * snc_Width / 100;
         std::fprintf(m_out, "\r[%s%s] %3d%%", std::string(nFilled, '#').c_str(),
-                     std::string(kWidth - nFilled, ' ').c_str(), nPercent);
+                     std::string(snc_Width - nFilled, ' ').c_str(), nPercent);
         std::fflush(m_out);
         m_nLastDrawn = nPercent;
     }

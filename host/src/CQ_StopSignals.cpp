@@ -19,13 +19,13 @@ CQ_StopSignals::CQ_StopSignals() {
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 3; ++i) {
-        sigaction(s_anSignals[i], &action, &m_aPrevious[i]);
+        sigaction(sac_Signals[i], &action, &m_aPrevious[i]);
     }
 }
 
 CQ_StopSignals::~CQ_StopSignals() {
     for (int i = 0; i < 3; ++i) {
-        sigaction(s_anSignals[i], &m_aPrevious[i], nullptr);
+        sigaction(sac_Signals[i], &m_aPrevious[i], nullptr);
     }
 }
 

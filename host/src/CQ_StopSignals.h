@@ -18,6 +18,6 @@ public:
     static const char* spsz_Name(int signal);
 
 private:
-    static constexpr int s_anSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr int sac_Signals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction m_aPrevious[3]{};
 };

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kExitInterrupted = 130;
+constexpr int snc_ExitInterrupted = 130;
 
 const char kUsage[] =
     "usage: lxexport export --termbase TERMBASE --definition DEFINITION.xml [--output FILE]\n"
@@ -162,9 +162,9 @@ void v_WarnOfExportType(const CQ_DefinitionFile& definition) {
 
 void v_OnInterrupt(int) {
     if (CQ_ProgressSink::s_bInterrupted.exchange(true)) {
-        static constexpr char kLine[] = "\nlxexport: stopped at once\n";
-        (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-        ::_exit(kExitInterrupted);
+        static constexpr char sac_Line[] = "\nlxexport: stopped at once\n";
+        (void)!::write(STDERR_FILENO, sac_Line, sizeof sac_Line - 1);
+        ::_exit(snc_ExitInterrupted);
     }
 }
 
@@ -317,7 +317,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     }
     // A partial export never passes for a complete one.
     const int nStatus = droppedEntries.empty() ? g_nExitSuccess : n_Fail(droppedEntries);
-    return bInterrupted ? kExitInterrupted : nStatus;
+    return bInterrupted ? snc_ExitInterrupted : nStatus;
 }
 
 const CQ_SubcommandRegistration g_export({"export",

@@ -131,10 +131,10 @@ std::string co_SaveDefinition(const fs::path& path, const std::string& definitio
 
 // A comment after the definition's root element: the wizard writes a definition without it,
 // so its absence tells that the wizard was finished and the text copied back.
-constexpr char kHandedOverMark[] = "<!-- handed to the export wizard by lxexport -->";
+constexpr char sac_HandedOverMark[] = "<!-- handed to the export wizard by lxexport -->";
 
 // ShowWizard's answer in a process that cannot show windows.
-constexpr HRESULT kNoWindows = static_cast<HRESULT>(0x80070032u);
+constexpr HRESULT snc_NoWindows = static_cast<HRESULT>(0x80070032u);
 
 int n_RunWizard(const std::vector<std::string>& arguments) {
     Options options;
@@ -173,7 +173,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     HRESULT hr = S_OK;
     auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
     const std::string handedOver =
-        definition ? definition->co_GetText() + "\n" + kHandedOverMark : std::string();
+        definition ? definition->co_GetText() + "\n" + sac_HandedOverMark : std::string();
     hr = session.xoExport->InitConnection(session.xoTermbase, session.bstrTermbaseName.GetBSTR(),
                                           options.processing);
     if (SUCCEEDED(hr)) {
@@ -202,7 +202,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
         return n_Fail(host_session::co_SourceTargetFailure(definition ? &*definition : nullptr,
                                                            options.sourceLang, options.targetLang));
     }
-    if (hr == kNoWindows) {
+    if (hr == snc_NoWindows) {
         SetErrorInfo(0, nullptr);
         return n_Fail(
             "the wizard needs a display and none is available (is DISPLAY set?); "
@@ -255,8 +255,8 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
         // them for the next time.
         std::string saved = result;
         if (named == &finished) {
-            finished.v_SetRootAttribute(kNameAttribute, name);
-            finished.v_SetRootAttribute(kDescriptionAttribute, description);
+            finished.v_SetRootAttribute(g_szNameAttribute, name);
+            finished.v_SetRootAttribute(g_szDescriptionAttribute, description);
             saved = finished.co_GetText();
         }
         if (const std::string why = co_SaveDefinition(savePath, saved); !why.empty()) {

@@ -20,7 +20,7 @@
 namespace {
 
 // The flags the module names its files with.
-constexpr unsigned int s_nFileFlags = 0x4000;
+constexpr unsigned int snc_FileFlags = 0x4000;
 // The largest header or footer file loaded: far beyond any header, and small enough that a
 // mistaken pick (a disk image, a database) does not fill the memory.
 constexpr long long s_nLargestTextFileMB = 16;
@@ -140,7 +140,7 @@ BOOL CQ_Enclose::sb_ReadTextFile(const CQ_String& coPath, CQ_UString& coText,
                                  CQ_UString& coReason) {
     CQ_ErrorManager* pErrors = CQ_ErrorManager::spco_Get();
     pErrors->v_ClearError();
-    CQ_WinFile file(coPath, s_nFileFlags);
+    CQ_WinFile file(coPath, snc_FileFlags);
     file.vv_Open(CQ_File::ec_Read, CQ_File::ec_OpenExisting, CQ_File::ec_ShareNone, 1, 0);
     if (!file.b_IsOpen()) {
         coReason = pErrors->rco_GetErrorText();

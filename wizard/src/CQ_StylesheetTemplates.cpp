@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char16_t* s_cuzXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
+constexpr const char16_t* scuz_XsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
 
 MSXML2::IXMLDOMNodePtr xo_Template(MSXML2::IXMLDOMNodePtr xoStylesheet, const char16_t* pcuzName) {
     CQ_UString coQuery(u"xsl:template[@name=");
@@ -30,7 +30,7 @@ void v_AddValue(MSXML2::IXMLDOMNodePtr xoTemplate, const CQ_String& coExpression
                 et_Output eOutput = et_Output::ec_AsText) {
     MSXML2::IXMLDOMElementPtr xoValue = xoTemplate->GetownerDocument()->createNode(
         _variant_t(static_cast<LONG>(MSXML2::NODE_ELEMENT)), _bstr_t(u"xsl:value-of"),
-        _bstr_t(s_cuzXsltNamespace));
+        _bstr_t(scuz_XsltNamespace));
     xoValue->setAttribute(_bstr_t(u"select"), _variant_t(coExpression.qcuz_Get()));
     if (eOutput == et_Output::ec_AsTyped) {
         xoValue->setAttribute(_bstr_t(u"disable-output-escaping"), _variant_t(u"yes"));
@@ -57,7 +57,7 @@ MSXML2::IXMLDOMDocument2Ptr CQ_StylesheetTemplates::sxo_LoadStylesheet(
     MSXML2::IXMLDOMDocument2Ptr xoDocument = MSXML2::CreateDOMDocument();
     xoDocument->Putasync(VARIANT_FALSE);
     CQ_UString coNamespaces(u"xmlns:xsl='");
-    coNamespaces.v_Append(s_cuzXsltNamespace);
+    coNamespaces.v_Append(scuz_XsltNamespace);
     coNamespaces.v_Append(u'\'');
     xoDocument->setProperty(_bstr_t(u"SelectionNamespaces"), _variant_t(coNamespaces.qcuz_Get()));
     // A stylesheet may declare entities of its own in an internal subset.

@@ -17,8 +17,8 @@
 namespace {
 
 // The bar in navy over white (Windows colour values).
-constexpr COLORREF kBarColour = 0x800000;
-constexpr COLORREF kBackgroundColour = 0xFFFFFF;
+constexpr COLORREF snc_BarColour = 0x800000;
+constexpr COLORREF snc_BackgroundColour = 0xFFFFFF;
 
 }  // namespace
 
@@ -57,8 +57,8 @@ BOOL CQ_WizardProcess::OnInitDialog() {
         pFrame->GetWindowRect(&area);
         ScreenToClient(&area);
         m_ctlProgress.v_Create(AfxGetInstanceHandle(), this, area.left, area.top,
-                               area.right - area.left, area.bottom - area.top, kBarColour,
-                               kBackgroundColour);
+                               area.right - area.left, area.bottom - area.top, snc_BarColour,
+                               snc_BackgroundColour);
     }
     // The active language's clip, else the module's own.
     m_ctlAnimation.Open(snc_AnimationId);

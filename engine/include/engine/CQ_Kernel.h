@@ -29,13 +29,13 @@ class CQ_EntryPool;
 struct CQ_EntryThreadContext;
 struct CQ_PreparedEntry;
 
+class CQ_TransformWatch;
+
 // The export engine: one object runs one export of one export definition against the host's
 // termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
 // and reports to its listeners (message 0 progress, 1 run finished, 2 cancelled run ended);
 // script mode (run mode 1) runs the whole export on the calling thread and reports to the
 // progress callback.
-class CQ_TransformWatch;
-
 class CQ_Kernel : public CQ_Forum {
 public:
     // Listener messages spoken with vv_Speak.
@@ -258,7 +258,7 @@ private:
                                                      const CQ_EntryClasses& coEntryClasses);
     void v_RemoveInternalAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
 
-    // --- typesetting of index-sorted custom runs; filled in with the typesetting steps
+    // --- typesetting of index-sorted custom runs: headings, homonyms, synonyms, cross-references
     // The head term an initial-letter heading follows (an entry-local step), and the heading
     // written when its letter differs from the last one (in the entries' order).
     std::optional<CQ_UString> o_FindInitialHeadTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry);

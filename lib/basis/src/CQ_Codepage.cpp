@@ -117,9 +117,9 @@ bool starts_with(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
 
-constexpr std::string_view kBomUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kBomUtf16LE = "\xFF\xFE";
-constexpr std::string_view kBomUtf16BE = "\xFE\xFF";
+constexpr std::string_view svc_BomUtf8 = "\xEF\xBB\xBF";
+constexpr std::string_view svc_BomUtf16LE = "\xFF\xFE";
+constexpr std::string_view svc_BomUtf16BE = "\xFE\xFF";
 
 // Text without a byte-order mark. Zero bytes do not occur in UTF-8 or ANSI text files, while
 // UTF-16 text has one in every character of the Latin range (markup, digits, line ends): the
@@ -145,15 +145,15 @@ CQ_Codepage::et_Codepage CQ_Codepage::e_Resolve(std::string_view bytes,
     std::size_t bom = 0;
     et_Codepage result = m_eCodepage;
     if (m_eCodepage == ec_Detect) {
-        if (starts_with(bytes, kBomUtf8)) {
+        if (starts_with(bytes, svc_BomUtf8)) {
             result = ec_Utf8;
-            bom = kBomUtf8.size();
-        } else if (starts_with(bytes, kBomUtf16LE)) {
+            bom = svc_BomUtf8.size();
+        } else if (starts_with(bytes, svc_BomUtf16LE)) {
             result = ec_Utf16LE;
-            bom = kBomUtf16LE.size();
-        } else if (starts_with(bytes, kBomUtf16BE)) {
+            bom = svc_BomUtf16LE.size();
+        } else if (starts_with(bytes, svc_BomUtf16BE)) {
             result = ec_Utf16BE;
-            bom = kBomUtf16BE.size();
+            bom = svc_BomUtf16BE.size();
         } else {
             result = e_DetectWithoutMark(bytes);
         }
@@ -188,12 +188,12 @@ CQ_UString CQ_Codepage::co_Decode(std::string_view bytes) const {
     const et_Codepage codepage = e_Resolve(bytes, &bom);
     // A byte-order mark of the code page itself is not part of the text either.
     if (bom == 0) {
-        if (codepage == ec_Utf8 && starts_with(bytes, kBomUtf8)) {
-            bom = kBomUtf8.size();
-        } else if (codepage == ec_Utf16LE && starts_with(bytes, kBomUtf16LE)) {
-            bom = kBomUtf16LE.size();
-        } else if (codepage == ec_Utf16BE && starts_with(bytes, kBomUtf16BE)) {
-            bom = kBomUtf16BE.size();
+        if (codepage == ec_Utf8 && starts_with(bytes, svc_BomUtf8)) {
+            bom = svc_BomUtf8.size();
+        } else if (codepage == ec_Utf16LE && starts_with(bytes, svc_BomUtf16LE)) {
+            bom = svc_BomUtf16LE.size();
+        } else if (codepage == ec_Utf16BE && starts_with(bytes, svc_BomUtf16BE)) {
+            bom = svc_BomUtf16BE.size();
         }
     }
     bytes.remove_prefix(bom);

@@ -147,7 +147,7 @@ void CQ_WinFile::vv_Open(et_Access eAccess, et_Open eOpen, et_Share eShare, unsi
     m_bBuffered = uBuffered != 0 && can_write(eAccess);
     m_buffer.clear();
     if (m_bBuffered) {
-        m_buffer.reserve(kBufferSize);
+        m_buffer.reserve(snc_BufferSize);
     }
 }
 
@@ -185,9 +185,9 @@ void CQ_WinFile::vv_Write(const void* pBuffer, std::size_t nBytes) {
         v_WriteThrough(p, nBytes);
         return;
     }
-    if (m_buffer.size() + nBytes > kBufferSize) {
+    if (m_buffer.size() + nBytes > snc_BufferSize) {
         vv_Flush();
-        if (nBytes >= kBufferSize) {
+        if (nBytes >= snc_BufferSize) {
             v_WriteThrough(p, nBytes);
             return;
         }
@@ -218,7 +218,7 @@ void CQ_WinFile::vv_Flush() {
     // The bytes are handed on once: after a failure they are not written again later.
     std::vector<char> pending;
     pending.swap(m_buffer);
-    m_buffer.reserve(kBufferSize);
+    m_buffer.reserve(snc_BufferSize);
     v_WriteThrough(pending.data(), pending.size());
 }
 

@@ -252,17 +252,17 @@ void CQ_Util::sv_ReplaceOther(const std::vector<CQ_UString>& vcoLanguages,
 }
 
 void CQ_Util::sv_AnalyzeXSLT(CQ_String& coStylesheet) {
-    static constexpr std::u16string_view s_coOpen = u"<xsl:text";
-    static constexpr std::u16string_view s_coClose = u"</xsl:text";
+    static constexpr std::u16string_view svc_Open = u"<xsl:text";
+    static constexpr std::u16string_view svc_Close = u"</xsl:text";
     const std::u16string_view coText = coStylesheet.vw_Get();
     if (coText.find(u'^') == std::u16string_view::npos) {
         return;
     }
     std::u16string coOut;
     std::size_t nCopied = 0;
-    for (std::size_t nPos = coText.find(s_coOpen); nPos != std::u16string_view::npos;
-         nPos = coText.find(s_coOpen, nPos)) {
-        const std::size_t nAfterName = nPos + s_coOpen.size();
+    for (std::size_t nPos = coText.find(svc_Open); nPos != std::u16string_view::npos;
+         nPos = coText.find(svc_Open, nPos)) {
+        const std::size_t nAfterName = nPos + svc_Open.size();
         if (nAfterName >= coText.size()) {
             break;
         }
@@ -279,7 +279,7 @@ void CQ_Util::sv_AnalyzeXSLT(CQ_String& coStylesheet) {
             nPos = nTagEnd + 1;
             continue;
         }
-        const std::size_t nClose = coText.find(s_coClose, nTagEnd + 1);
+        const std::size_t nClose = coText.find(svc_Close, nTagEnd + 1);
         if (nClose == std::u16string_view::npos) {
             break;
         }
@@ -291,7 +291,7 @@ void CQ_Util::sv_AnalyzeXSLT(CQ_String& coStylesheet) {
             coOut += co_AnalyzeLiteralText(coContent);
             nCopied = nClose;
         }
-        nPos = nClose + s_coClose.size();
+        nPos = nClose + svc_Close.size();
     }
     if (nCopied > 0) {
         coOut.append(coText.substr(nCopied));

@@ -218,14 +218,14 @@ std::vector<MarkupPart> vco_Parts(std::u16string_view coText) {
 }
 
 std::vector<DecodedUnit> vco_Decode(std::u16string_view coRaw) {
-    static constexpr std::pair<std::u16string_view, char16_t> s_aEntities[] = {
+    static constexpr std::pair<std::u16string_view, char16_t> sac_Entities[] = {
         {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
     std::vector<DecodedUnit> aoUnits;
     aoUnits.reserve(coRaw.size());
     for (std::size_t i = 0; i < coRaw.size();) {
         if (coRaw[i] == u'&') {
             bool bDone = false;
-            for (const auto& [coName, u] : s_aEntities) {
+            for (const auto& [coName, u] : sac_Entities) {
                 if (coRaw.substr(i, coName.size()) == coName) {
                     aoUnits.push_back(DecodedUnit{u, i, i + coName.size()});
                     i += coName.size();

@@ -46,7 +46,7 @@ void CQ_UILanguageMgr::sv_SetActiveUILanguage(unsigned int langId) {
 }
 
 CQ_UString CQ_UILanguageMgr::sco_GetLanguageCode(unsigned int langId) {
-    for (const auto& language : uilanguage_detail::kLanguages) {
+    for (const auto& language : uilanguage_detail::sac_Languages) {
         if (language.langId == langId) {
             return CQ_UString(language.code);
         }
@@ -60,7 +60,7 @@ unsigned int CQ_UILanguageMgr::sn_GetLanguageOfLocale(std::string_view locale) {
     std::string language(locale.substr(0, end));
     std::transform(language.begin(), language.end(), language.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& known : uilanguage_detail::kLanguages) {
+    for (const auto& known : uilanguage_detail::sac_Languages) {
         if (known.posix == language) {
             return known.langId;
         }

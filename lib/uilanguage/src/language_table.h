@@ -12,7 +12,7 @@ struct Language {
     std::u16string_view code;
 };
 
-inline constexpr Language kLanguages[] = {
+inline constexpr Language sac_Languages[] = {
     {"en", 1033, u"ENU"}, {"de", 1031, u"DEU"}, {"fr", 1036, u"FRA"}, {"es", 3082, u"ESN"},
     {"it", 1040, u"ITA"}, {"nl", 1043, u"NLD"}, {"pt", 1046, u"PTB"}, {"da", 1030, u"DAN"},
     {"sv", 1053, u"SVE"}, {"nb", 1044, u"NOR"}, {"no", 1044, u"NOR"}, {"fi", 1035, u"FIN"},

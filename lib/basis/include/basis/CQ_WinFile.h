@@ -30,7 +30,7 @@ public:
     long long n_GetSize() const;
 
 private:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t snc_BufferSize = 64 * 1024;
 
     void v_WriteThrough(const char* p, std::size_t n);
     void v_Fail(const char* action, int nError) const;

@@ -88,10 +88,16 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
         return FALSE;
     }
 
-    // The definition itself takes the resolved language, so the log and every later step see it.
+    // For the run the definition takes the resolved language, so the log and every later step
+    // see it; the run's end gives the definition its stored language back, so a placeholder is
+    // saved as the user chose it.
     CQ_UString coStoredLang;
     CQ_UString coStoredLocale;
+    m_bSortLangResolved = FALSE;
     if (m_pExportData->b_GetSortLang(&coStoredLang, &coStoredLocale)) {
+        m_coStoredSortLang = coStoredLang;
+        m_coStoredSortLocale = coStoredLocale;
+        m_bSortLangResolved = TRUE;
         if (coStoredLang.vi_Compare(CQ_Variables::sco_Source(), 0) == 0 ||
             coStoredLang.vi_Compare(m_coSourceLang, 0) == 0) {
             m_pExportData->v_SetSortLang(TRUE, &m_coSourceLang, &m_coSourceLocale);
@@ -100,6 +106,24 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
             coStoredLang.vi_Compare(m_coTargetLang, 0) == 0) {
             m_pExportData->v_SetSortLang(TRUE, &m_coTargetLang, &m_coTargetLocale);
         }
+    }
+    try {
+        return b_StartResolvedExport(coStoredLang);
+    } catch (...) {
+        v_RestoreStoredSortLanguage();  // a run that does not start ends here
+        throw;
+    }
+}
+
+void CQ_Kernel::v_RestoreStoredSortLanguage() {
+    if (m_bSortLangResolved) {
+        m_bSortLangResolved = FALSE;
+        m_pExportData->v_SetSortLang(TRUE, &m_coStoredSortLang, &m_coStoredSortLocale);
+    }
+}
+
+BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
+    if (m_bSortLangResolved) {
         v_RefuseUnresolvedSortIndex(coStoredLang);
     }
 
@@ -360,6 +384,7 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     // In place before the trailer: a log that ends with its totals had its export file kept.
     v_CommitExportFile();
     v_WriteLogTrailer(pTermbase);
+    v_RestoreStoredSortLanguage();
     m_bRunEnded = TRUE;
     if (b_ReleaseWorkerIdentity()) {
         vv_Speak(nullptr, ec_MsgClose);
@@ -412,6 +437,7 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
     } catch (...) {
     }
     m_nProcessed = 0;
+    v_RestoreStoredSortLanguage();
     m_bRunEnded = TRUE;
     b_ReleaseWorkerIdentity();
     if (!m_bScriptMode) {

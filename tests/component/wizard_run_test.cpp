@@ -825,6 +825,45 @@ TEST_F(WizardDictionaryRunTest, ACustomHtmlDictionaryWithEveryTypesettingAidExpo
     ExpectAsCommitted(output, "wizard-dictionary.html");
 }
 
+TEST_F(WizardDictionaryRunTest, OnlyProcessingWithBothLanguagesSortsByThePlaceholdersLanguage) {
+    CQ_PageHandler handler;
+    auto* pData = new CQ_ExportData();
+    handler.v_SetPageData(pData);
+    handler.v_ReadDataFromObject(
+        CQ_UString(static_cast<const OLECHAR*>(co_CompleteDefinition(Output(), Log()))));
+    const CQ_UString source(u"Source"), none;
+    pData->v_SetSortLang(TRUE, &source, &none);
+    const _bstr_t definition = handler.xo_SaveData2XML()->Getxml();
+    ASSERT_EQ(m_export->SetSourceTarget(_bstr_t(u"German"), nullptr, _bstr_t(u"English"), nullptr),
+              S_OK);
+    std::u16string shownIndex;
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, definition,
+                         [&](CQ_ExportWizard& wizard) {
+                             shown = Walk(wizard, Output(), [&](int nPage, CWnd& page) {
+                                 if (nPage == ec_PageExportSettings) {
+                                     page.GetDlgItemText(IDC_OUTPUT_INDEX_LIST, shownIndex);
+                                 }
+                             });
+                         }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{2, 8, 9}));
+    EXPECT_EQ(shownIndex, u"Source (German)");
+    // The German order: Apfel, Auto, Bank, Ufer; the English one would give car's entry twice.
+    const std::string exported = co_ReadUtf16(Output());
+    std::string numbers;
+    for (std::size_t at = exported.find("<concept>"); at != std::string::npos;
+         at = exported.find("<concept>", at + 1)) {
+        numbers += exported.substr(at + 9, 1);
+    }
+    EXPECT_EQ(numbers, "4213");
+    // The definition keeps the placeholder.
+    handler.v_ReadDataFromObject(CQ_UString(GetObject().c_str()));
+    CQ_UString language, locale;
+    EXPECT_TRUE(pData->b_GetSortLang(&language, &locale));
+    EXPECT_EQ(language.co_GetUtf8(), "Source");
+}
+
 // What the custom options page shows of an item, in the order of its controls: the six texts
 // and the two export boxes ("label" / "contents" when ticked).
 std::vector<std::u16string> Shown(CWnd& page, HTREEITEM hItem) {

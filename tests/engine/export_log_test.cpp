@@ -145,7 +145,7 @@ TEST_F(ExportLog, SynonymAndCrossReferenceTextsFollowInTheirOrder) {
                                  "File header: true", "File footer: false", ""}));
 }
 
-TEST_F(ExportLog, SortPlaceholderIsResolvedBeforeTheHeader) {
+TEST_F(ExportLog, SortPlaceholderIsResolvedForTheRunAndKeptInTheDefinition) {
     data.v_SetCheckedButton(289);
     const CQ_UString source(u"Source");
     const CQ_UString none;
@@ -156,9 +156,10 @@ TEST_F(ExportLog, SortPlaceholderIsResolvedBeforeTheHeader) {
               co_Join(CommonLines(), {"Sorted by index (English)", "Export type: Partial", ""}));
     CQ_UString language;
     CQ_UString locale;
+    // Once the run has ended the definition is as it was stored, to be saved as such.
     EXPECT_TRUE(data.b_GetSortLang(&language, &locale));
-    EXPECT_EQ(language, u"English");
-    EXPECT_EQ(locale, u"EN-US");
+    EXPECT_EQ(language, u"Source");
+    EXPECT_EQ(locale, u"");
 }
 
 TEST_F(ExportLog, FilterNameAndOneLineForEachEntryLeftOut) {

@@ -480,23 +480,49 @@ TEST_F(SettingsPageTest, SortOrderReachesTheDefinitionAndSwitchesTheAdvancedOpti
     }
 }
 
-TEST_F(SettingsPageTest, OnlyProcessingWithBothLanguagesOffersNoPlaceholdersAndKeepsPageSevenOff) {
-    auto wizard = NewWizard(ec_OnlyPerformProcess);
-    ASSERT_TRUE(wizard->b_CheckSourceTarget(CQ_UString(u"English"), CQ_UString(u"EN-US"),
-                                            CQ_UString(u"German"), CQ_UString(u"DE-DE")));
-    Run(*wizard, [&] {
-        CWnd& page = Page(*wizard, ec_PageExportSettings);
-        EXPECT_EQ(Items(page, IDC_OUTPUT_INDEX_LIST),
-                  (std::vector<std::u16string>{u"English", u"German", u"French"}));
-        EXPECT_FALSE(Enabled(*wizard, CQ_BaseWizard::snc_BackButton));
-        Click(page, IDC_OUTPUT_SORT_BY_INDEX);
-        Retype(page, IDC_OUTPUT_FILE, Path("a.xml"));
-        Retype(page, IDC_OUTPUT_LOG_FILE, Path("a.log"));
-        Next(*wizard);
-        EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
-    });
-    EXPECT_EQ(Sort(Data(*wizard)), (SortSetting{TRUE, u"English", u"EN-US"}));
-    EXPECT_FALSE(wizard->b_IsPageEnabled(ec_PageAdvancedOptions));
+TEST_F(SettingsPageTest, WithBothLanguagesThePlaceholdersNameThemAndAreKeptAsPlaceholders) {
+    // Only processing a definition sorted by a placeholder: the list shows it with the
+    // language it stands for, and Next keeps the placeholder, whatever is picked by name.
+    struct Case {
+        const char* name;
+        const char16_t* stored;
+        int pick;  // -1: as shown
+        SortSetting want;
+    };
+    const Case cases[] = {
+        {"the stored source placeholder", u"Source", -1, {TRUE, u"Source", u""}},
+        {"the stored target placeholder", u"Target", -1, {TRUE, u"Target", u""}},
+        {"the target placeholder picked", u"Source", 1, {TRUE, u"Target", u""}},
+        {"an index picked", u"Source", 3, {TRUE, u"German", u"DE-DE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CQ_UString stored(c.stored);
+        auto wizard = NewWizard(ec_OnlyPerformProcess, Definition([&](CQ_ExportData& data) {
+                                    const CQ_UString coNone;
+                                    data.v_SetSortLang(TRUE, &stored, &coNone);
+                                }));
+        ASSERT_TRUE(wizard->b_CheckSourceTarget(CQ_UString(u"English"), CQ_UString(u"EN-US"),
+                                                CQ_UString(u"German"), CQ_UString(u"DE-DE")));
+        Run(*wizard, [&] {
+            CWnd& page = Page(*wizard, ec_PageExportSettings);
+            EXPECT_EQ(Items(page, IDC_OUTPUT_INDEX_LIST),
+                      (std::vector<std::u16string>{u"Source (English)", u"Target (German)",
+                                                   u"English", u"German", u"French"}));
+            EXPECT_EQ(Text(page, IDC_OUTPUT_INDEX_LIST),
+                      stored == u"Source" ? u"Source (English)" : u"Target (German)");
+            EXPECT_FALSE(Enabled(*wizard, CQ_BaseWizard::snc_BackButton));
+            if (c.pick >= 0) {
+                EXPECT_TRUE(lxmfc::user::Pick(page, IDC_OUTPUT_INDEX_LIST, c.pick));
+            }
+            Retype(page, IDC_OUTPUT_FILE, Path("a.xml"));
+            Retype(page, IDC_OUTPUT_LOG_FILE, Path("a.log"));
+            Next(*wizard);
+            EXPECT_EQ(wizard->i_GetCurrentPage(), ec_PageFinish);
+        });
+        EXPECT_EQ(Sort(Data(*wizard)), c.want);
+        EXPECT_FALSE(wizard->b_IsPageEnabled(ec_PageAdvancedOptions));
+    }
 }
 
 TEST_F(SettingsPageTest, EveryVisitShowsTheDefinitionAndForgetsWhatWasNotConfirmed) {

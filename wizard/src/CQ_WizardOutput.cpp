@@ -17,6 +17,7 @@
 #include <wizard/HelpTopics.h>
 #include <wizard/WizardPages.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -164,18 +165,33 @@ void CQ_WizardOutput::v_FillIndexList() {
     MSXML2::IXMLDOMNodeListPtr xoIndexes =
         xoList->GetdocumentElement()->selectNodes(_bstr_t(u"ListValue"));
 
-    // A run that only processes, with both languages given, has no use for the placeholders.
-    const bool bLanguagesGiven = m_pWizard->n_GetProcessing() == ec_OnlyPerformProcess &&
-                                 !m_pWizard->rco_GetSourceLang().b_IsEmpty() &&
-                                 !m_pWizard->rco_GetTargetLang().b_IsEmpty();
-    if (!bLanguagesGiven) {
-        m_cbIndex.AddString(CQ_Variables::sco_Source().qcuz_Get());
-        m_cbIndex.AddString(CQ_Variables::sco_Target().qcuz_Get());
-    }
+    // The placeholders are always offered, so a definition sorted by one keeps it; where the
+    // host gave the language a placeholder stands for, the list names it.
+    v_AddIndex(CQ_Variables::sco_Source(), m_pWizard->rco_GetSourceLang());
+    v_AddIndex(CQ_Variables::sco_Target(), m_pWizard->rco_GetTargetLang());
     const long nCount = xoIndexes->Getlength();
     for (long i = 0; i < nCount; ++i) {
-        m_cbIndex.AddString(co_FromBstr(xoIndexes->Getitem(i)->Gettext()).qcuz_Get());
+        v_AddIndex(co_FromBstr(xoIndexes->Getitem(i)->Gettext()), CQ_UString());
     }
+}
+
+void CQ_WizardOutput::v_AddIndex(const CQ_UString& coName, const CQ_UString& coLanguage) {
+    CQ_UString coShown(coName);
+    if (!coLanguage.b_IsEmpty() && coLanguage != coName) {
+        coShown.v_Append(u" (");
+        coShown.v_Append(coLanguage.vw_Get());
+        coShown.v_Append(u')');
+    }
+    m_cbIndex.AddString(coShown.qcuz_Get());
+    m_vcoIndexNames.push_back(coName);
+}
+
+CQ_UString CQ_WizardOutput::co_SelectedIndex() const {
+    const int nItem = m_cbIndex.GetCurSel();
+    if (nItem >= 0 && static_cast<std::size_t>(nItem) < m_vcoIndexNames.size()) {
+        return m_vcoIndexNames[static_cast<std::size_t>(nItem)];
+    }
+    return CQ_UString(co_ControlText(*this, IDC_OUTPUT_INDEX_LIST).c_str());
 }
 
 void CQ_WizardOutput::v_FillFilterList() {
@@ -241,10 +257,15 @@ void CQ_WizardOutput::v_ShowSortAndFilter(CQ_ExportData& data) {
     m_btnSortByEntryNumber.SetCheck(bByIndex ? BST_UNCHECKED : BST_CHECKED);
     m_btnSortByIndex.SetCheck(bByIndex ? BST_CHECKED : BST_UNCHECKED);
     OnSortOption();
-    // The list's own search: the first item that begins with the name, in any letter case.
-    // Without a match the first item stays selected.
+    // The index of that name; else the list's own search: the first item that begins with the
+    // name, in any letter case. Without a match the first item stays selected.
     if (!coLanguage.b_IsEmpty()) {
-        m_cbIndex.SelectString(-1, coLanguage.qcuz_Get());
+        const auto found = std::find(m_vcoIndexNames.begin(), m_vcoIndexNames.end(), coLanguage);
+        if (found != m_vcoIndexNames.end()) {
+            m_cbIndex.SetCurSel(static_cast<int>(found - m_vcoIndexNames.begin()));
+        } else {
+            m_cbIndex.SelectString(-1, coLanguage.qcuz_Get());
+        }
     }
 
     const bool bFilter = data.i_GetActiveFilterID() != CQ_ExportData::snc_NoFilter &&
@@ -431,7 +452,7 @@ void CQ_WizardOutput::v_StoreSortAndFilter(CQ_ExportData& data) {
             m_pWizard->v_EnablePage(ec_PageAdvancedOptions, TRUE);
         }
         // A placeholder is stored as it reads; the engine puts the language in its place.
-        const CQ_UString coIndex(co_ControlText(*this, IDC_OUTPUT_INDEX_LIST).c_str());
+        const CQ_UString coIndex = co_SelectedIndex();
         const CQ_UString coLocale =
             co_FromBstr(m_pTreeHandler->rxo_GetKernel()->GetLocale(_bstr_t(coIndex.qcuz_Get())));
         data.v_SetSortLang(TRUE, &coIndex, &coLocale);

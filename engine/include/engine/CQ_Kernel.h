@@ -60,7 +60,8 @@ public:
 
     // Starts the run. FALSE only for an empty termbase (nothing opened, nothing spoken). Dialog
     // mode returns once the first worker runs; script mode after the whole run. COM errors
-    // reach the caller.
+    // reach the caller. While the run lasts the definition's sort language is the language a
+    // placeholder stands for; when it has ended the definition holds the placeholder again.
     BOOL b_StartExport(BOOL bScriptMode);
 
     // What of the definition made the last b_StartExport refuse the run, so that its user can
@@ -129,6 +130,12 @@ private:
     // Raises when the run is sorted by an index whose language is empty or still a
     // placeholder once the run's languages are applied; coStoredLang is the definition's own.
     void v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang);
+    // The sort language the definition held before the run put the host's language in the
+    // place of a placeholder, back in the definition once the run has ended.
+    void v_RestoreStoredSortLanguage();
+    // The start of the run after the sort language is settled: files, stylesheets, the first
+    // batch, and the run itself on this thread or a worker.
+    BOOL b_StartResolvedExport(const CQ_UString& coStoredLang);
     void v_FetchFirstBatch();
     CQ_UString co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
                                 ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName);
@@ -329,7 +336,11 @@ private:
     BOOL m_bExportFileFailed = FALSE;  // a write failed: the run ends with an error
     BOOL m_bNextBatchHere = FALSE;     // script mode: v_EndRun queued the next batch
     BOOL m_bRunEnded = FALSE;          // the end of the run has been written
-    BOOL m_bFinishedSpoken = FALSE;    // message 1 has gone out
+    // The definition's sort language and locale as stored, while the run resolves them.
+    BOOL m_bSortLangResolved = FALSE;
+    CQ_UString m_coStoredSortLang;
+    CQ_UString m_coStoredSortLocale;
+    BOOL m_bFinishedSpoken = FALSE;  // message 1 has gone out
     // The entry numbers of the readings merged into the pending entry, its own first.
     std::vector<long> m_anPendingEntries;
     // The pending entry's group as the kernel object merges it, reading by reading, from its

@@ -10,6 +10,8 @@
 #include <mfc/combobox.h>
 #include <wizard/CQ_Page.h>
 
+#include <vector>
+
 class CQ_WizardOutput : public CQ_Page {
 public:
     CQ_WizardOutput(CQ_PageHandler* pPageHandler, CQ_ExportWizard* pWizard);
@@ -42,6 +44,10 @@ private:
     void v_ApplyTitleFont();
     // The placeholders of the source and target languages, then the termbase's indexes.
     void v_FillIndexList();
+    // An index into the list, shown with the language it stands for when there is one.
+    void v_AddIndex(const CQ_UString& coName, const CQ_UString& coLanguage);
+    // The name of the index selected in the list.
+    CQ_UString co_SelectedIndex() const;
     // The termbase's filters, each with its id as item data; the first one selected.
     void v_FillFilterList();
     // Shows the definition's sort order and filter.
@@ -65,4 +71,6 @@ private:
     int m_iPageState = 0;
     // The export file's name as Next read it, completed there.
     CQ_UString m_strOutput;
+    // The name of each index of the list, in the list's order.
+    std::vector<CQ_UString> m_vcoIndexNames;
 };

@@ -23,6 +23,8 @@ public:
     int nFailEntryIdsCall = 0;
     // Replaces the answer of GetEntryIds for the given "after" id.
     std::function<std::optional<std::u16string>(long nAfter)> fnEntryIdsAnswer;
+    // Replaces the answer of GetIndexHits for the given start term.
+    std::function<std::optional<std::u16string>(const std::u16string& startTerm)> fnIndexHitsAnswer;
     // Replaces the text of GetEntry for the given entry number (a damaged entry).
     std::function<std::optional<std::u16string>(long nEntry)> fnEntryAnswer;
 
@@ -106,6 +108,13 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_aIndexHitRequests.emplace_back(startTerm ? startTerm : u"");
+        }
+        if (fnIndexHitsAnswer) {
+            if (std::optional<std::u16string> answer =
+                    fnIndexHitsAnswer(startTerm ? startTerm : u"")) {
+                *hits = SysAllocString(answer->c_str());
+                return S_OK;
+            }
         }
         return m_pReal->raw_GetIndexHits(name, indexName, startTerm, lastConceptId, mode, maxHits,
                                          hits);

@@ -389,14 +389,26 @@ TEST(ExportRunScript, ATermbaseWhoseBatchesDoNotAdvanceEndsTheRunWithAnError) {
     auto* spy = new SpyTermbase(real);
     ILxTermbasePtr termbase;
     termbase.Attach(spy);
-    // The same batch whatever it is asked after, and one whose last number reads as 0.
+    // The same batch whatever it is asked after, one whose last number reads as 0, and index
+    // hits that end where they were asked to start.
     const std::u16string answers[] = {u"<ids><cid>1</cid><cid>2</cid></ids>",
-                                      u"<ids><cid>1</cid><cid>x</cid></ids>"};
+                                      u"<ids><cid>1</cid><cid>x</cid></ids>", u"hits"};
     for (const std::u16string& answer : answers) {
+        const bool bIndexOrder = answer == u"hits";
         spy->fnEntryIdsAnswer = [&answer](long) { return std::optional<std::u16string>(answer); };
+        spy->fnIndexHitsAnswer = [](const std::u16string&) {
+            return std::optional<std::u16string>(
+                u"<indexHits><hits><hit><concept>1</concept><term>term00001</term></hit>"
+                u"</hits></indexHits>");
+        };
         CQ_ExportData data;
         v_SetFiles(data, folder, "terms.xml");
         data.v_SetCheckedButton(288);
+        if (bIndexOrder) {
+            const CQ_UString language(u"English");
+            const CQ_UString locale(u"EN-US");
+            data.v_SetSortLang(TRUE, &language, &locale);
+        }
         RecordingProgress progress;
         progress.nStopAtCall = 10;
         std::string description;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <lxcom/com.h>
 #include <lxcom/registry.h>
+#include <lxproduct/store/CQ_SqliteDatabase.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -619,6 +620,34 @@ TEST_F(ExportCommandTest, WizardArgumentsThatCannotWorkAreRefusedBeforeAnyWindow
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
     }
+}
+
+// A termbase sorted with another collation version exports in the right order without being
+// written; lxexport reindex writes the new order into it.
+TEST_F(ExportCommandTest, AnExportNeverWritesTheTermbaseAndReindexRefreshesIt) {
+    ImportSample();
+    const std::string arguments = "export --termbase sample.lxtb --definition " +
+                                  Example("custom-export.xml") +
+                                  " --source English --target German --output out.html --quiet";
+    ASSERT_EQ(Run(arguments).status, 0);
+    const std::string fresh = Read(m_folder / "out.html");
+    const std::string termbase = (m_folder / "sample.lxtb").string();
+    lxproduct::CQ_SqliteDatabase(termbase, lxproduct::CQ_SqliteDatabase::et_Mode::ec_ReadWrite)
+        .v_Execute(
+            "UPDATE indexes SET collation = '0.0.0.0';"
+            "UPDATE index_terms SET sort_key = CAST(char(1000 - concept_id) AS BLOB);");
+    const std::string stale = Read(termbase);
+
+    ASSERT_EQ(Run(arguments).status, 0);
+    EXPECT_EQ(Read(m_folder / "out.html"), fresh);
+    EXPECT_TRUE(Read(termbase) == stale) << "the export wrote the termbase";
+
+    const Result reindexed = Run("reindex sample.lxtb");
+    EXPECT_EQ(reindexed.status, 0) << reindexed.err;
+    EXPECT_EQ(reindexed.out, "sample.lxtb: 3 indexes sorted anew\n");
+    EXPECT_FALSE(Read(termbase) == stale);
+    ASSERT_EQ(Run(arguments).status, 0);
+    EXPECT_EQ(Read(m_folder / "out.html"), fresh);
 }
 
 TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousExport) {

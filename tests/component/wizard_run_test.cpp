@@ -1192,3 +1192,159 @@ TEST_F(BundledExampleRunTest, TheCustomExampleIsTheWizardsHtmlDictionaryOfTheSou
     EXPECT_EQ(files.Shown().size(), 2u);
     ExpectTheCommittedExample("custom-export.xml");
 }
+
+// Keys alone, as a user without a mouse: Enter takes each page on from the focus it gives, Tab
+// moves between its controls, the arrow keys choose, and the Menu key or Shift+F10 opens the
+// field tree's menu on the selected item.
+class WizardKeyboardRunTest : public WizardDictionaryRunTest {
+protected:
+    using Key = lxmfc::user::Key;
+
+    std::vector<int> WalkByKeys(CQ_ExportWizard& wizard, const fs::path& output,
+                                const std::function<void(int, CWnd&)>& onPage) {
+        using lxmfc::user::Press;
+        using lxmfc::user::PressKeys;
+        std::vector<int> shown;
+        while (!Ended(wizard) && shown.size() < 12) {
+            const int nPage = wizard.i_GetCurrentPage();
+            shown.push_back(nPage);
+            CWnd& page = *wizard.p_GetPage(nPage);
+            if (nPage == ec_PageDefinitionName) {
+                PressKeys(wizard, u"Glossary");
+            } else if (nPage == ec_PageExportSettings) {
+                PressKeys(wizard, Utf16(output));
+                TabTo(wizard, IDC_OUTPUT_LOG_FILE);
+                PressKeys(wizard, Utf16(Log()));
+            } else if (nPage == ec_PageProcess) {
+                WaitForRunEnd(wizard);
+            }
+            onPage(nPage, page);
+            Press(wizard, Key::kEnter);
+        }
+        return shown;
+    }
+
+    static std::u16string IndexShown(CWnd& page) {
+        std::u16string text;
+        page.GetDlgItemText(IDC_OUTPUT_INDEX_LIST, text);
+        return text;
+    }
+
+    // Tab until the control has the focus.
+    static void TabTo(CWnd& wizard, int nID) {
+        for (int n = 0; n < 20 && lxmfc::user::FocusedControl(wizard) != nID; ++n) {
+            lxmfc::user::Press(wizard, Key::kTab);
+        }
+        ASSERT_EQ(lxmfc::user::FocusedControl(wizard), nID);
+    }
+
+    // Selects the first item below the root (the root itself for an empty text) whose text is
+    // `text`, with Home and Down.
+    static void SelectByKeys(CWnd& wizard, CQ_MyTreeCtrl& tree, std::u16string_view text) {
+        lxmfc::user::Press(wizard, Key::kHome);
+        for (int n = 0; n < 20 && !text.empty() && tree.GetItemText(tree.GetSelectedItem()) != text;
+             ++n) {
+            // Right opens a closed item, so that Down reaches its children.
+            const HTREEITEM hItem = tree.GetSelectedItem();
+            const bool bClosed =
+                tree.GetChildItem(hItem) && !tree.GetItemState(hItem, TVIS_EXPANDED);
+            lxmfc::user::Press(wizard, bClosed ? Key::kRight : Key::kDown);
+        }
+        ASSERT_EQ(tree.GetItemText(tree.GetSelectedItem()),
+                  text.empty() ? tree.GetItemText(tree.GetRootItem()) : std::u16string(text));
+    }
+
+    // The field selection of the concept number and the English and German terms, by keys.
+    static void SelectFieldsByKeys(CWnd& wizard, CWnd& page) {
+        CQ_MyTreeCtrl& tree = static_cast<CQ_Order&>(page).rco_GetTree();
+        const auto add = [&](std::u16string_view parent, Key key, std::u16string_view field) {
+            SelectByKeys(wizard, tree, parent);
+            EXPECT_TRUE(lxmfc::user::PressForMenu(wizard, key, field))
+                << lxcom::to_utf8(std::u16string(field));
+        };
+        add(u"", Key::kMenu, u"Concept number");
+        add(u"", Key::kShiftF10, u"English");
+        add(u"English", Key::kMenu, u"Term");
+        add(u"", Key::kShiftF10, u"German");
+        add(u"German", Key::kMenu, u"Term");
+    }
+};
+
+TEST_F(WizardKeyboardRunTest, KeysAloneMakeAPartialAndACustomExportThroughEveryPage) {
+    // The partial export: the same file as the one made with the mouse.
+    const fs::path partial = m_folder / "partial.xml";
+    std::vector<int> shown;
+    EXPECT_EQ(ShowWizard(ec_PerformProcess, _bstr_t(u""),
+                         [&](CQ_ExportWizard& wizard) {
+                             shown = WalkByKeys(wizard, partial, [&](int nPage, CWnd& page) {
+                                 if (nPage == ec_PageExportType) {
+                                     lxmfc::user::Press(wizard, Key::kDown);  // Partial
+                                 } else if (nPage == ec_PageFieldSelection) {
+                                     SelectFieldsByKeys(wizard, page);
+                                 }
+                             });
+                         }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 8, 9}));
+    ExpectAsCommitted(partial, "wizard-partial.xml");
+
+    // The custom export, sorted by the English index, on all ten pages.
+    const fs::path custom = m_folder / "dictionary.html";
+    fs::remove(Log());
+    EXPECT_EQ(ShowWizard(
+                  ec_PerformProcess, _bstr_t(u""),
+                  [&](CQ_ExportWizard& wizard) {
+                      using lxmfc::user::Press;
+                      using lxmfc::user::PressKeys;
+                      shown = WalkByKeys(wizard, custom, [&](int nPage, CWnd& page) {
+                          switch (nPage) {
+                              case ec_PageExportSettings:
+                                  TabTo(wizard, IDC_OUTPUT_SORT_BY_ENTRY_NUMBER);
+                                  Press(wizard, Key::kDown);
+                                  TabTo(wizard, IDC_OUTPUT_INDEX_LIST);
+                                  for (int n = 0; n < 5 && IndexShown(page) != u"English"; ++n) {
+                                      Press(wizard, Key::kDown);
+                                  }
+                                  break;
+                              case ec_PageExportType:
+                                  Press(wizard, Key::kDown);
+                                  Press(wizard, Key::kDown);  // Custom
+                                  break;
+                              case ec_PageFieldSelection:
+                                  SelectFieldsByKeys(wizard, page);
+                                  break;
+                              case ec_PageCustomOptions:
+                                  SelectByKeys(wizard, static_cast<CQ_Special&>(page).rco_GetTree(),
+                                               u"Term");
+                                  TabTo(wizard, IDC_SPECIAL_BEFORE_CONTENTS);
+                                  PressKeys(wizard, u"[");
+                                  TabTo(wizard, IDC_SPECIAL_AFTER_CONTENTS);
+                                  PressKeys(wizard, u"]");
+                                  break;
+                              case ec_PageHeaderFooter:
+                                  // Enter in the header's text is a new line: Tab on to Next.
+                                  TabTo(wizard, CQ_BaseWizard::snc_NextButton);
+                                  break;
+                              case ec_PageAdvancedOptions:
+                                  TabTo(wizard, IDC_SYNTAX_INITIAL);
+                                  Press(wizard, Key::kSpace);
+                                  TabTo(wizard, IDC_SYNTAX_BEFORE_INITIAL);
+                                  PressKeys(wizard, u"<h2>");
+                                  TabTo(wizard, IDC_SYNTAX_AFTER_INITIAL);
+                                  PressKeys(wizard, u"</h2>");
+                                  break;
+                              default:
+                                  break;
+                          }
+                      });
+                  }),
+              S_OK);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The typed texts, the headings of the advanced page and the order of the English index.
+    EXPECT_EQ(
+        co_ReadUtf16(custom),
+        "<h2>A</h2>Concept levelConcept number4EnglishTerm[apple]GermanTermApfel"
+        "<h2>B</h2>Concept levelConcept number1EnglishTerm[bank]GermanTermBank"
+        "Concept levelConcept number3EnglishTerm[bank]GermanTermUfer"
+        "<h2>C</h2>Concept levelConcept number2EnglishTerm[car]Term[automobile]GermanTermAuto");
+}

@@ -5,6 +5,7 @@
 #include <wizard/CQ_Order.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "WizardPageFixture.h"
 
@@ -90,6 +91,54 @@ TEST_F(FieldSelectionPageTest, AddedItemsGetTheirLocaleCheckAndDefaultFormatting
         // A term under the language, and its locale-free defaults.
         const HTREEITEM hTerm = Add(*wizard, tree.GetChildItem(hRoot), u"Term");
         EXPECT_EQ(Attribute(tree.xo_GetItemData(hTerm), u"FieldContents"), u"1");
+    });
+}
+
+TEST_F(FieldSelectionPageTest, TheFieldMenuOpensByMouseOrKeysAndHighlightsTheItemItActsOn) {
+    auto wizard = NewWizard(ec_NoPerformProcess);
+    Run(*wizard, [&] {
+        ToFieldSelection(*wizard);
+        CQ_Order& page = Order(*wizard);
+        CQ_MyTreeCtrl& tree = page.rco_GetTree();
+        const HTREEITEM hRoot = tree.n_GetRootItem();
+        const HTREEITEM hEnglish = Add(*wizard, hRoot, u"English");
+        using lxmfc::user::Key;
+        struct Case {
+            const char* how;
+            HTREEITEM hSelected;  // before the menu opens
+            std::function<bool()> open;
+        };
+        const Case cases[] = {
+            // A right click acts on the item under the pointer, not on the selected one.
+            {"right click", hRoot,
+             [&] {
+                 return lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hEnglish, u"Term");
+             }},
+            // The keys act on the selected item.
+            {"Menu key", hEnglish,
+             [&] { return lxmfc::user::PressForMenu(page, Key::kMenu, u"Term"); }},
+            {"Shift+F10", hEnglish,
+             [&] { return lxmfc::user::PressForMenu(page, Key::kShiftF10, u"Term"); }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.how);
+            tree.v_SelectItem(c.hSelected);
+            tree.SetFocus();
+            HTREEITEM hHighlighted = nullptr;
+            // Runs in the menu's own loop, while it is open.
+            lxmfc::PostToWindowThread([&] { hHighlighted = tree.GetDropHilightItem(); });
+            const int nBefore = static_cast<int>(tree.n_GetCount());
+            ASSERT_TRUE(c.open());
+            EXPECT_EQ(hHighlighted, hEnglish);
+            EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+            EXPECT_EQ(tree.n_GetSelectedItem(), c.hSelected);
+            EXPECT_EQ(static_cast<int>(tree.n_GetCount()), nBefore + 1);
+        }
+        int nTerms = 0;
+        for (HTREEITEM h = tree.GetChildItem(hEnglish); h; h = tree.GetNextSiblingItem(h)) {
+            nTerms += tree.GetItemText(h) == u"Term" ? 1 : 0;
+        }
+        EXPECT_EQ(nTerms, 3);
     });
 }
 

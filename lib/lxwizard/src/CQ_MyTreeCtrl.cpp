@@ -13,6 +13,7 @@ ON_NOTIFY_REFLECT_EX(TVN_BEGINDRAG, &CQ_MyTreeCtrl::OnTreeNotify)
 ON_NOTIFY_REFLECT_EX(TVN_KEYDOWN, &CQ_MyTreeCtrl::OnTreeNotify)
 ON_NOTIFY_REFLECT_EX(TVN_DELETEITEM, &CQ_MyTreeCtrl::OnDeleteItem)
 ON_WM_LBUTTONUP()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 MSXML2::IXMLDOMElementPtr CQ_MyTreeCtrl::xo_GetItemData(HTREEITEM hItem) const {
@@ -36,6 +37,12 @@ BOOL CQ_MyTreeCtrl::OnTreeNotify(NMHDR* pHeader, LRESULT* pResult) {
 BOOL CQ_MyTreeCtrl::OnDeleteItem(NMHDR* pHeader, LRESULT*) {
     m_elements.erase(reinterpret_cast<NMTREEVIEW*>(pHeader)->itemOld.hItem);
     return FALSE;
+}
+
+void CQ_MyTreeCtrl::OnContextMenu(CWnd*, POINT point) {
+    if (m_pHandler) {
+        m_pHandler->v_OnContextMenu(point);
+    }
 }
 
 void CQ_MyTreeCtrl::OnLButtonUp(UINT, POINT point) {

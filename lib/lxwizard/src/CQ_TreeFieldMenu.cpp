@@ -126,16 +126,41 @@ std::vector<CQ_TreeHandler::CQ_FieldOffer> CQ_TreeHandler::vco_GetFieldOffers(in
 }
 
 void CQ_TreeHandler::v_ShowContextMenu() {
-    if (!(m_nFlags & (snc_AddFields | snc_DeleteItems))) {
+    const DWORD nPos = GetMessagePos();
+    v_ShowContextMenuAt(POINT{GET_X_LPARAM(nPos), GET_Y_LPARAM(nPos)});
+}
+
+void CQ_TreeHandler::v_OnContextMenu(POINT point) {
+    if (!m_pTree) {
         return;
     }
-    const DWORD nPos = GetMessagePos();
-    POINT point{GET_X_LPARAM(nPos), GET_Y_LPARAM(nPos)};
-    const POINT screen = point;
+    if (point.x != -1 || point.y != -1) {
+        v_ShowContextMenuAt(point);
+        return;
+    }
+    const HTREEITEM hItem = m_pTree->GetSelectedItem();
+    RECT rect;
+    // The selection is always shown: selecting opens the item's parents.
+    if (!hItem || !m_pTree->GetItemRect(hItem, &rect, TRUE)) {
+        return;
+    }
+    POINT screen{rect.left, rect.bottom};
+    m_pTree->ClientToScreen(&screen);
+    v_ShowItemMenu(hItem, screen);
+}
+
+void CQ_TreeHandler::v_ShowContextMenuAt(POINT screen) {
+    POINT point = screen;
     m_pTree->ScreenToClient(&point);
     UINT nHit = 0;
     const HTREEITEM hItem = m_pTree->HitTest(point, &nHit);
-    if (!hItem || !(nHit & (TVHT_ONITEM | TVHT_ONITEMRIGHT))) {
+    if (hItem && (nHit & (TVHT_ONITEM | TVHT_ONITEMRIGHT))) {
+        v_ShowItemMenu(hItem, screen);
+    }
+}
+
+void CQ_TreeHandler::v_ShowItemMenu(HTREEITEM hItem, POINT screen) {
+    if (!(m_nFlags & (snc_AddFields | snc_DeleteItems))) {
         return;
     }
     const int nNodeType = static_cast<int>(CQ_Util::sn_GetNodeType(m_pTree->xo_GetItemData(hItem)));
@@ -161,8 +186,10 @@ void CQ_TreeHandler::v_ShowContextMenu() {
     if (menu.GetMenuItemCount() == 0) {
         return;
     }
+    m_pTree->SelectDropTarget(hItem);
     const UINT nCommand = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, m_pTree));
+    m_pTree->SelectDropTarget(nullptr);
     if (nCommand == nc_DeleteCommand) {
         v_DeleteItem(hItem);
     } else if (nCommand >= nc_FirstOffer && nCommand < nc_FirstOffer + aoOffers.size()) {

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QWidget>
 
 #include <filesystem>
 #include <stdexcept>
@@ -255,6 +257,21 @@ TEST_F(DialogTest, AChildPageHandlesItsControlsAndTheHostItsDefaultButton) {
     EXPECT_EQ(host.page.events,
               (std::vector<std::string>{"shown", "page button", "hidden", "shown"}));
     EXPECT_EQ(host.events, (std::vector<std::string>{"init", "ok"}));
+}
+
+TEST_F(DialogTest, AFixedSizeDialogOffersOnlyTheButtonsItsStyleAsksFor) {
+    TestDialog dialog(kControlsDialog);  // a caption and a system menu, no thick frame
+    Qt::WindowFlags flags;
+    RunModal(dialog, [&] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            flags = window->windowFlags();
+        }
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
 }
 
 TEST_F(DialogTest, WritesAPictureOfTheDialogAsShown) {

@@ -34,6 +34,7 @@ protected:
     afx_msg BOOL OnTreeNotify(NMHDR* pHeader, LRESULT* pResult);
     afx_msg BOOL OnDeleteItem(NMHDR* pHeader, LRESULT* pResult);
     afx_msg void OnLButtonUp(UINT nFlags, POINT point);
+    afx_msg void OnContextMenu(CWnd* pWnd, POINT point);
 
     DECLARE_MESSAGE_MAP()
 

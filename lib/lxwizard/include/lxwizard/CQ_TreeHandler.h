@@ -96,6 +96,9 @@ public:
     // The tree control's notifications and the end of a drag (client coordinates).
     void v_OnTreeNotify(NMHDR* pHeader, LRESULT* pResult);
     void v_OnDrop(POINT point);
+    // WM_CONTEXTMENU of the tree: the field menu of the item at the screen point, or, for a
+    // key (-1, -1), of the selected item, below its text.
+    void v_OnContextMenu(POINT point);
 
     // One entry of the right click's menu: a field that fits under an item.
     struct CQ_FieldOffer {
@@ -115,7 +118,12 @@ private:
         CQ_UString coLocale;
     };
 
+    // A right click: the menu of the item under the pointer.
     void v_ShowContextMenu();
+    void v_ShowContextMenuAt(POINT screen);
+    // The field menu of the item, at the screen point; the item is highlighted while the menu
+    // is open, so the user sees which item it acts on.
+    void v_ShowItemMenu(HTREEITEM hItem, POINT screen);
     HTREEITEM h_InsertItem(MSXML2::IXMLDOMElementPtr xoElement, HTREEITEM hParent,
                            HTREEITEM hInsertAfter);
     void v_ReadNodes(MSXML2::IXMLDOMNodePtr xoParent, HTREEITEM hParent);

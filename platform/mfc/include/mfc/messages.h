@@ -14,6 +14,10 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+// wParam: the window the menu is asked of; lParam: the pointer's screen position, or (-1, -1)
+// when a key asked (Shift+F10, the Menu key). A window that does not handle it passes it to its
+// parent.
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;

@@ -112,6 +112,13 @@ LRESULT NotifyReflectEx(CCmdTarget* target, const MessageArgs& args) {
 }
 
 template <class T, auto F>
+LRESULT ContextMenu(CCmdTarget* target, const MessageArgs& args) {
+    (Target<T>(target)->*F)(T::FromHandle(reinterpret_cast<HWND>(args.wParam)),
+                            POINT{GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)});
+    return 0;
+}
+
+template <class T, auto F>
 LRESULT Mouse(CCmdTarget* target, const MessageArgs& args) {
     (Target<T>(target)->*F)(static_cast<UINT>(args.wParam),
                             POINT{GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)});
@@ -185,6 +192,9 @@ protected:                                        \
     {WM_MOUSEMOVE, 0, 0, 0, &lxmfc::msgmap::Mouse<ThisClass, &ThisClass::OnMouseMove>},
 #define ON_WM_LBUTTONUP() \
     {WM_LBUTTONUP, 0, 0, 0, &lxmfc::msgmap::Mouse<ThisClass, &ThisClass::OnLButtonUp>},
+// void OnContextMenu(CWnd* pWnd, POINT point): point in screen coordinates, (-1, -1) for a key.
+#define ON_WM_CONTEXTMENU() \
+    {WM_CONTEXTMENU, 0, 0, 0, &lxmfc::msgmap::ContextMenu<ThisClass, &ThisClass::OnContextMenu>},
 #define ON_MESSAGE(message, memberFxn)    \
     {static_cast<UINT>(message), 0, 0, 0, \
      &lxmfc::msgmap::Message<ThisClass, LX_MSGMAP_FN(memberFxn)>},

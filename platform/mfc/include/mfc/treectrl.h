@@ -11,7 +11,9 @@
 // - TVN_SELCHANGING and TVN_SELCHANGED (NMTREEVIEW: itemOld, itemNew, action) around every
 //   change of the selected item, by the user or by SelectItem; a nonzero answer to
 //   TVN_SELCHANGING keeps the old selection;
-// - TVN_KEYDOWN (NMTVKEYDOWN) for each key pressed in the tree;
+// - TVN_KEYDOWN (NMTVKEYDOWN) for each key pressed in the tree; Shift+F10 and the Menu key then
+//   send WM_CONTEXTMENU (lParam (-1, -1)) to the tree's own window, which passes it to the
+//   parent unless it shows a menu itself;
 // - TVN_BEGINDRAG (unless TVS_DISABLEDRAGDROP) when the user starts to drag an item with the
 //   left button; the moves that follow and the release reach the tree's own window as
 //   WM_MOUSEMOVE and WM_LBUTTONUP (client coordinates), as with a captured mouse;
@@ -49,6 +51,7 @@ inline constexpr UINT TVE_TOGGLE = 0x0003;
 
 // Item states (GetItemState).
 inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_DROPHILITED = 0x0008;
 inline constexpr UINT TVIS_EXPANDED = 0x0020;
 // The check box's state image: 1 cleared, 2 checked, shifted by 12.
 inline constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
@@ -99,6 +102,8 @@ inline constexpr WORD VK_RIGHT = 0x27;
 inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr WORD VK_DELETE = 0x2E;
 inline constexpr WORD VK_F2 = 0x71;
+inline constexpr WORD VK_F10 = 0x79;
+inline constexpr WORD VK_APPS = 0x5D;  // the Menu key
 
 struct TVITEM {
     UINT mask = 0;
@@ -156,6 +161,10 @@ public:
     // TVC_UNKNOWN); selecting the selected item notifies nothing. The item's parents open.
     BOOL SelectItem(HTREEITEM hItem);
     BOOL Expand(HTREEITEM hItem, UINT nCode);
+    // Highlights the item (nullptr: none) as the one an action is about, drawn as selected in
+    // place of the selection, which stays; nothing is notified.
+    BOOL SelectDropTarget(HTREEITEM hItem);
+    HTREEITEM GetDropHilightItem() const;
 
     std::u16string GetItemText(HTREEITEM hItem) const;
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
@@ -166,6 +175,9 @@ public:
     BOOL GetCheck(HTREEITEM hItem) const;
     BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
 
+    // The item's rectangle in client coordinates (bTextOnly: its text only); FALSE for an item
+    // that is not shown (inside a closed parent).
+    BOOL GetItemRect(HTREEITEM hItem, RECT* rect, BOOL bTextOnly) const;
     HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
     HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const;
 

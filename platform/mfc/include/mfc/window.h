@@ -58,6 +58,7 @@ public:
     void GetClientRect(RECT* rect) const;
     void ScreenToClient(RECT* rect) const;
     void ScreenToClient(POINT* point) const;
+    void ClientToScreen(POINT* point) const;
     // Place and size in the parent's client coordinates.
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(const RECT* rect, BOOL bRepaint = TRUE);

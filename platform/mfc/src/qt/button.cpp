@@ -4,8 +4,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <vector>
 
 #include "controls.h"
 
@@ -21,11 +25,12 @@ bool IsRadio(const HWND__& window) {
     return window.className == u"Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
 }
 
-// Clears the other radio buttons of the window's group: from the control with WS_GROUP at or
-// before it to the control before the next one with WS_GROUP.
-void ClearGroupSiblings(HWND__& window) {
+// The controls of the window's group, in order: from the control with WS_GROUP at or before it
+// to the control before the next one with WS_GROUP. Empty for a window without a parent.
+std::vector<HWND__*> GroupOf(HWND__& window) {
+    std::vector<HWND__*> group;
     if (!window.parent) {
-        return;
+        return group;
     }
     const auto& siblings = window.parent->children;
     std::size_t self = 0;
@@ -33,7 +38,7 @@ void ClearGroupSiblings(HWND__& window) {
         ++self;
     }
     if (self == siblings.size()) {
-        return;
+        return group;
     }
     std::size_t first = self;
     while (first > 0 && !(siblings[first]->style & WS_GROUP)) {
@@ -43,8 +48,16 @@ void ClearGroupSiblings(HWND__& window) {
         if (i > first && (siblings[i]->style & WS_GROUP)) {
             break;
         }
-        if (i != self && IsRadio(*siblings[i])) {
-            SetButtonCheck(*siblings[i], BST_UNCHECKED);
+        group.push_back(siblings[i].get());
+    }
+    return group;
+}
+
+// Clears the other radio buttons of the window's group.
+void ClearGroupSiblings(HWND__& window) {
+    for (HWND__* sibling : GroupOf(window)) {
+        if (sibling != &window && IsRadio(*sibling)) {
+            SetButtonCheck(*sibling, BST_UNCHECKED);
         }
     }
 }
@@ -104,6 +117,36 @@ protected:
         if (ButtonType(m_window) == BS_AUTORADIOBUTTON) {
             setChecked(true);
             ClearGroupSiblings(m_window);
+        }
+    }
+
+    // As in a Windows dialog, the arrow keys move to the next (or previous) usable radio
+    // button of the group, round its end, and choose an automatic one.
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        if (!forward && key != Qt::Key_Up && key != Qt::Key_Left) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        std::vector<HWND__*> radios;
+        for (HWND__* sibling : GroupOf(m_window)) {
+            if (sibling == &m_window ||
+                (IsRadio(*sibling) && sibling->IsAlive() && sibling->widget->isVisible() &&
+                 sibling->widget->isEnabled())) {
+                radios.push_back(sibling);
+            }
+        }
+        const auto self = std::find(radios.begin(), radios.end(), &m_window);
+        if (radios.size() < 2 || self == radios.end()) {
+            return;
+        }
+        const std::size_t at = static_cast<std::size_t>(self - radios.begin());
+        HWND__* next = radios[(at + (forward ? 1 : radios.size() - 1)) % radios.size()];
+        next->widget->setFocus(Qt::TabFocusReason);
+        if (auto* radio = qobject_cast<QRadioButton*>(next->widget.data());
+            radio && ButtonType(*next) == BS_AUTORADIOBUTTON) {
+            radio->click();
         }
     }
 

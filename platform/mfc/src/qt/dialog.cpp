@@ -57,6 +57,25 @@ bool CanTakeFocus(const HWND__& control) {
            !control.widget->isHidden();
 }
 
+// The title bar's buttons of a dialog window: those its style asks for. A dialog of a fixed
+// size (no thick frame) can be neither resized nor maximized, so it offers neither.
+Qt::WindowFlags DialogWindowFlags(DWORD style) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if (style & WS_MINIMIZEBOX) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if ((style & WS_MAXIMIZEBOX) && (style & WS_THICKFRAME)) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (!(style & WS_THICKFRAME)) {
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    }
+    return flags;
+}
+
 }  // namespace
 }  // namespace lxmfc
 
@@ -108,6 +127,7 @@ BOOL CDialog::CreateWindowFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool 
     } else {
         auto* box = new lxmfc::DialogWidget(*window, parent ? parent->widget->window() : nullptr);
         box->setModal(modal);
+        box->setWindowFlags(lxmfc::DialogWindowFlags(dialog->style));
         box->setFixedSize(frame.size());
         box->setWindowTitle(lxmfc::ToQString(dialog->caption));
         widget = box;

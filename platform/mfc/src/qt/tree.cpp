@@ -63,7 +63,8 @@ WORD VirtualKey(int key) {
         {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
         {Qt::Key_Space, VK_SPACE},   {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},
         {Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Home, VK_HOME},
-        {Qt::Key_End, VK_END},       {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F2, VK_F2}};
+        {Qt::Key_End, VK_END},       {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F2, VK_F2},
+        {Qt::Key_F10, VK_F10},       {Qt::Key_Menu, VK_APPS}};
     for (const auto& [qtKey, virtualKey] : kKeys) {
         if (qtKey == key) {
             return virtualKey;
@@ -210,6 +211,15 @@ public:
         return Item(HandleOf(m_selected)) ? HandleOf(m_selected) : nullptr;
     }
 
+    HTREEITEM DropTarget() const {
+        return Item(HandleOf(m_dropTarget)) ? HandleOf(m_dropTarget) : nullptr;
+    }
+
+    void SetDropTarget(HTREEITEM hItem) {
+        m_dropTarget = IdOf(hItem);
+        ShowSelection();
+    }
+
     // Changes the selection with the notifications; false when TVN_SELCHANGING refused it.
     bool Select(QTreeWidgetItem* item, UINT action) {
         const HTREEITEM hNew = Handle(item);
@@ -293,6 +303,9 @@ public:
         UINT state = 0;
         if (IdOf(Handle(item)) == m_selected) {
             state |= TVIS_SELECTED;
+        }
+        if (IdOf(Handle(item)) == m_dropTarget) {
+            state |= TVIS_DROPHILITED;
         }
         if (item->isExpanded()) {
             state |= TVIS_EXPANDED;
@@ -490,6 +503,13 @@ protected:
         if (!alive) {
             return;
         }
+        if (event->key() == Qt::Key_Menu ||
+            (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+            // The keys of the context menu: the window (or its parent) shows it.
+            m_window.Dispatch(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(&m_window),
+                              MAKELPARAM(-1, -1));
+            return;
+        }
         QTreeWidgetItem* current = Item(Selected());
         QTreeWidgetItem* target = nullptr;
         switch (event->key()) {
@@ -554,7 +574,8 @@ private:
     }
 
     void ShowSelection() {
-        if (QTreeWidgetItem* item = Item(HandleOf(m_selected))) {
+        if (QTreeWidgetItem* item =
+                Item(DropTarget() ? HandleOf(m_dropTarget) : HandleOf(m_selected))) {
             setCurrentItem(item);
         } else {
             setCurrentItem(nullptr);
@@ -590,6 +611,7 @@ private:
     std::unordered_map<HandleId, QTreeWidgetItem*> m_items;
     HandleId m_nextHandle = 1;
     HandleId m_selected = 0;
+    HandleId m_dropTarget = 0;  // highlighted in the selection's place while it is set
     CImageList* m_imageList = nullptr;
     HandleId m_pressed = 0;
     QPoint m_pressPos;
@@ -746,6 +768,20 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
     return TRUE;
 }
 
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) {
+    auto* tree = Tree(m_hWnd);
+    if (!tree || (hItem && !tree->Item(hItem))) {
+        return FALSE;
+    }
+    tree->SetDropTarget(hItem);
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetDropHilightItem() const {
+    auto* tree = Tree(m_hWnd);
+    return tree ? tree->DropTarget() : nullptr;
+}
+
 std::u16string CTreeCtrl::GetItemText(HTREEITEM hItem) const {
     auto* tree = Tree(m_hWnd);
     QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
@@ -787,6 +823,24 @@ BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck) {
         return FALSE;
     }
     tree->SetChecked(item, fCheck != FALSE);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, RECT* rect, BOOL bTextOnly) const {
+    auto* tree = Tree(m_hWnd);
+    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
+    if (!item || !rect) {
+        return FALSE;
+    }
+    QRect area = tree->visualItemRect(item);
+    if (area.isEmpty()) {
+        return FALSE;
+    }
+    if (bTextOnly) {
+        area = tree->TextRect(item);
+    }
+    area.translate(tree->viewport()->pos());
+    *rect = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     return TRUE;
 }
 

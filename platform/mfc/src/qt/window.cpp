@@ -486,6 +486,13 @@ void CWnd::GetClientRect(RECT* rect) const {
     }
 }
 
+void CWnd::ClientToScreen(POINT* point) const {
+    if (point && m_hWnd && m_hWnd->IsAlive()) {
+        const QPoint global = m_hWnd->widget->mapToGlobal(QPoint(point->x, point->y));
+        *point = POINT{global.x(), global.y()};
+    }
+}
+
 void CWnd::ScreenToClient(POINT* point) const {
     if (point && m_hWnd && m_hWnd->IsAlive()) {
         const QPoint local = m_hWnd->widget->mapFromGlobal(QPoint(point->x, point->y));
@@ -600,6 +607,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NOTIFY:
             OnNotify(wParam, lParam, &result);
+            return result;
+        case WM_CONTEXTMENU:
+            // As DefWindowProc does: a window that does not show a menu asks its parent.
+            if (!DispatchMapped(message, 0, 0, args, &result) && m_hWnd && m_hWnd->parent) {
+                return m_hWnd->parent->Dispatch(message, wParam, lParam);
+            }
             return result;
         default:
             DispatchMapped(message, 0, 0, args, &result);

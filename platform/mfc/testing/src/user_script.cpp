@@ -53,6 +53,8 @@ QString PlainMenuText(QString text) {
 struct MenuAnswer {
     QString choice;
     std::vector<std::u16string>* offered = nullptr;
+    bool byKeys = false;  // walks to the choice with the Down key instead of pointing at it
+    bool opened = false;
     bool picked = false;
 };
 
@@ -66,6 +68,7 @@ void WhileAnsweringPopupMenu(const std::shared_ptr<MenuAnswer>& answer,
             return;
         }
         timer->stop();
+        answer->opened = true;
         QAction* match = nullptr;
         for (QAction* action : menu->actions()) {
             const QString text = action->isSeparator() ? QString() : PlainMenuText(action->text());
@@ -77,7 +80,13 @@ void WhileAnsweringPopupMenu(const std::shared_ptr<MenuAnswer>& answer,
                 match = action;
             }
         }
-        if (match) {
+        if (match && answer->byKeys) {
+            for (int n = 0; menu->activeAction() != match && n < menu->actions().size(); ++n) {
+                QTest::keyClick(menu, Qt::Key_Down);
+            }
+            answer->picked = menu->activeAction() == match;
+            QTest::keyClick(menu, answer->picked ? Qt::Key_Return : Qt::Key_Escape);
+        } else if (match) {
             menu->setActiveAction(match);
             QTest::keyClick(menu, Qt::Key_Return);
             answer->picked = true;
@@ -233,7 +242,8 @@ bool DragTreeItem(CWnd& dialog, int id, HTREEITEM item, HTREEITEM onto) {
     return true;
 }
 
-void Press(CWnd& dialog, Key key) {
+// The widget that has the focus within the dialog, else the dialog itself; null when it is gone.
+QWidget* FocusTarget(CWnd& dialog) {
     QWidget* target = QApplication::focusWidget();
     if (!target && dialog.m_hWnd && dialog.m_hWnd->IsAlive()) {
         // A window that is not active (offscreen) keeps the focus it would give.
@@ -243,13 +253,61 @@ void Press(CWnd& dialog, Key key) {
         !dialog.m_hWnd->widget->isAncestorOf(target)) {
         target = dialog.m_hWnd && dialog.m_hWnd->IsAlive() ? dialog.m_hWnd->widget.data() : nullptr;
     }
+    return target;
+}
+
+void Press(CWnd& dialog, Key key) {
+    QWidget* target = FocusTarget(dialog);
     if (!target) {
         return;
     }
-    static constexpr Qt::Key kKeys[] = {Qt::Key_Return,    Qt::Key_Escape, Qt::Key_Tab,
-                                        Qt::Key_Backspace, Qt::Key_Space,  Qt::Key_Delete,
-                                        Qt::Key_Up,        Qt::Key_Down};
-    QTest::keyClick(target, kKeys[static_cast<int>(key)]);
+    static constexpr std::pair<Qt::Key, Qt::KeyboardModifiers> kKeys[] = {
+        {Qt::Key_Return, {}},
+        {Qt::Key_Escape, {}},
+        {Qt::Key_Tab, {}},
+        {Qt::Key_Backspace, {}},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Delete, {}},
+        {Qt::Key_Up, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Home, {}},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_F10, Qt::ShiftModifier},
+        {Qt::Key_Menu, {}}};
+    const auto& [qtKey, modifiers] = kKeys[static_cast<int>(key)];
+    QTest::keyClick(target, qtKey, modifiers);
+}
+
+void PressKeys(CWnd& dialog, std::u16string_view text) {
+    if (QWidget* target = FocusTarget(dialog)) {
+        QTest::keyClicks(target, ToQString(text));
+    }
+}
+
+bool PressForMenu(CWnd& dialog, Key key, std::u16string_view choice,
+                  std::vector<std::u16string>* offered) {
+    auto answer = std::make_shared<MenuAnswer>();
+    answer->choice = ToQString(choice);
+    answer->offered = offered;
+    answer->byKeys = true;
+    WhileAnsweringPopupMenu(answer, [&] { Press(dialog, key); });
+    return answer->opened && (choice.empty() || answer->picked);
+}
+
+int FocusedControl(CWnd& dialog) {
+    QWidget* focused = FocusTarget(dialog);
+    for (QWidget* w = focused; w && dialog.m_hWnd && w != dialog.m_hWnd->widget;
+         w = w->parentWidget()) {
+        if (const QVariant handle = w->property(kHandleProperty); handle.isValid()) {
+            const auto* window = reinterpret_cast<const HWND__*>(handle.value<quintptr>());
+            if (!window->isDialog) {
+                return window->id;
+            }
+        }
+    }
+    return 0;
 }
 
 void CloseWindow(CWnd& dialog) {

@@ -15,7 +15,22 @@
 
 namespace lxmfc::user {
 
-enum class Key { kEnter, kEscape, kTab, kBackspace, kSpace, kDelete, kUp, kDown };
+enum class Key {
+    kEnter,
+    kEscape,
+    kTab,
+    kBackspace,
+    kSpace,
+    kDelete,
+    kUp,
+    kDown,
+    kLeft,
+    kRight,
+    kHome,
+    kShiftTab,
+    kShiftF10,
+    kMenu,  // the context-menu key
+};
 
 // Clicks the control (a button's click, or a click into it that gives it the focus).
 bool Click(CWnd& dialog, int id);
@@ -41,6 +56,16 @@ bool RightClickTreeItem(CWnd& dialog, int id, HTREEITEM item, std::u16string_vie
 bool DragTreeItem(CWnd& dialog, int id, HTREEITEM item, HTREEITEM onto);
 // Presses the key in the window that has the focus within `dialog`.
 void Press(CWnd& dialog, Key key);
+// Types the text there, key by key.
+void PressKeys(CWnd& dialog, std::u16string_view text);
+// Presses the key; when that opens a popup menu, the entries it offers are written to `offered`
+// (as RightClickTreeItem does) and the enabled one whose text is `choice` is reached with the
+// Down key and taken with Enter; without one the menu is left with Escape. False when no menu
+// opened or `choice` was not taken.
+bool PressForMenu(CWnd& dialog, Key key, std::u16string_view choice,
+                  std::vector<std::u16string>* offered = nullptr);
+// The id of the control that has the focus within `dialog` or one of its pages; 0 for none.
+int FocusedControl(CWnd& dialog);
 // The close button of the dialog's title bar.
 void CloseWindow(CWnd& dialog);
 // Handles queued window work until `done` answers true; false after the timeout.

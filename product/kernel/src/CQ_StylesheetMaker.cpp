@@ -356,10 +356,13 @@ private:
     void v_WriteItemBody(xmlNode* pParent, const CQ_FieldItem& coItem, et_Context eInner) {
         const bool bTerm = coItem.nType == nc_Term;
         v_TypedText(pParent, coItem.coBeforeStructure);
-        // Terms after a language group's first one are its synonyms.
+        // Terms after a language group's first one are its synonyms. The test asks for the
+        // nearest earlier term group with a term only: libxml2 then tests the earlier term
+        // groups for a term until it finds one instead of testing all of them, which in a long
+        // merged article of homonyms made every term cost as much as the terms before it.
         auto vSynonymMark = [&](std::u16string_view coTemplate) {
             xmlNode* pIf = p_Xsl(pParent, "if");
-            v_Attribute(pIf, "test", u"preceding-sibling::termGrp[term]");
+            v_Attribute(pIf, "test", u"preceding-sibling::termGrp[term][1]");
             p_CallTemplate(pIf, coTemplate);
         };
         if (bTerm) {

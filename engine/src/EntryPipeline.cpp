@@ -20,11 +20,11 @@
 
 namespace {
 
-// The default number of threads: the machine's cores, but no more than four. Beyond that the
-// threads mostly wait for one another: libxml2 guards every dictionary it makes, shares or
-// frees and the seed of every hash table with one process-wide lock, and transforming an entry
-// makes several of each (libxslt's transform context and the result document).
-constexpr unsigned snc_DefaultJobsAtMost = 4;
+// The default number of threads: the machine's cores, but no more than eight. Entries take no
+// process-wide lock but libxml2's, twice per transformation (the result document's share of
+// the context's dictionary), so more threads keep helping; beyond eight they help little, while
+// each adds its read connection and its share of entries in work to the memory.
+constexpr unsigned snc_DefaultJobsAtMost = 8;
 
 // How far the pool may work ahead of the run's thread, in entries per thread: enough to keep
 // every thread busy while the run's thread writes, and to hand over bursts long enough that

@@ -106,19 +106,26 @@ TEST_F(FieldSelectionPageTest, TheFieldMenuOpensByMouseOrKeysAndHighlightsTheIte
         struct Case {
             const char* how;
             HTREEITEM hSelected;  // before the menu opens
-            std::function<bool()> open;
+            HTREEITEM hTarget;    // the item the menu acts on
+            HTREEITEM hSelectedAfter;
+            const char16_t* field;
+            std::function<bool(const char16_t*)> open;
+        };
+        const auto rightClick = [&](const char16_t* field) {
+            return lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hEnglish, field);
+        };
+        const auto press = [&](Key key) {
+            return [&page, key](const char16_t* field) {
+                return lxmfc::user::PressForMenu(page, key, field);
+            };
         };
         const Case cases[] = {
             // A right click acts on the item under the pointer, not on the selected one.
-            {"right click", hRoot,
-             [&] {
-                 return lxmfc::user::RightClickTreeItem(page, IDC_ORDER_TREE, hEnglish, u"Term");
-             }},
-            // The keys act on the selected item.
-            {"Menu key", hEnglish,
-             [&] { return lxmfc::user::PressForMenu(page, Key::kMenu, u"Term"); }},
-            {"Shift+F10", hEnglish,
-             [&] { return lxmfc::user::PressForMenu(page, Key::kShiftF10, u"Term"); }},
+            {"right click", hRoot, hEnglish, hRoot, u"Term", rightClick},
+            // The keys act on the selected item, or on the first one when none is selected.
+            {"Menu key", hEnglish, hEnglish, hEnglish, u"Term", press(Key::kMenu)},
+            {"Shift+F10", hEnglish, hEnglish, hEnglish, u"Term", press(Key::kShiftF10)},
+            {"no selection", nullptr, hRoot, hRoot, u"Concept number", press(Key::kMenu)},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.how);
@@ -128,10 +135,10 @@ TEST_F(FieldSelectionPageTest, TheFieldMenuOpensByMouseOrKeysAndHighlightsTheIte
             // Runs in the menu's own loop, while it is open.
             lxmfc::PostToWindowThread([&] { hHighlighted = tree.GetDropHilightItem(); });
             const int nBefore = static_cast<int>(tree.n_GetCount());
-            ASSERT_TRUE(c.open());
-            EXPECT_EQ(hHighlighted, hEnglish);
+            ASSERT_TRUE(c.open(c.field));
+            EXPECT_EQ(hHighlighted, c.hTarget);
             EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
-            EXPECT_EQ(tree.n_GetSelectedItem(), c.hSelected);
+            EXPECT_EQ(tree.n_GetSelectedItem(), c.hSelectedAfter);
             EXPECT_EQ(static_cast<int>(tree.n_GetCount()), nBefore + 1);
         }
         int nTerms = 0;

@@ -138,6 +138,10 @@ void CQ_TreeHandler::v_OnContextMenu(POINT point) {
         v_ShowContextMenuAt(point);
         return;
     }
+    // Without a selection the keys start at the top, as the arrow keys do.
+    if (!m_pTree->GetSelectedItem()) {
+        m_pTree->SelectItem(m_pTree->GetRootItem());
+    }
     const HTREEITEM hItem = m_pTree->GetSelectedItem();
     RECT rect;
     // The selection is always shown: selecting opens the item's parents.

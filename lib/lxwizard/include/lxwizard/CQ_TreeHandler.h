@@ -97,7 +97,7 @@ public:
     void v_OnTreeNotify(NMHDR* pHeader, LRESULT* pResult);
     void v_OnDrop(POINT point);
     // WM_CONTEXTMENU of the tree: the field menu of the item at the screen point, or, for a
-    // key (-1, -1), of the selected item, below its text.
+    // key (-1, -1), of the selected item (the first one when none is), below its text.
     void v_OnContextMenu(POINT point);
 
     // One entry of the right click's menu: a field that fits under an item.

@@ -1277,7 +1277,20 @@ TEST_F(WizardKeyboardRunTest, KeysAloneMakeAPartialAndACustomExportThroughEveryP
     EXPECT_EQ(ShowWizard(ec_PerformProcess, _bstr_t(u""),
                          [&](CQ_ExportWizard& wizard) {
                              shown = WalkByKeys(wizard, partial, [&](int nPage, CWnd& page) {
-                                 if (nPage == ec_PageExportType) {
+                                 if (nPage == ec_PageWelcome) {
+                                     // From Next round the buttons, the page's boxes, and back.
+                                     std::vector<int> order;
+                                     for (int n = 0; n < 5; ++n) {
+                                         lxmfc::user::Press(wizard, Key::kTab);
+                                         order.push_back(lxmfc::user::FocusedControl(wizard));
+                                     }
+                                     EXPECT_EQ(order,
+                                               (std::vector<int>{CQ_BaseWizard::snc_CancelButton,
+                                                                 CQ_BaseWizard::snc_HelpButton,
+                                                                 IDC_INTRO_SAVE_DEFINITION,
+                                                                 IDC_INTRO_PROCESS,
+                                                                 CQ_BaseWizard::snc_NextButton}));
+                                 } else if (nPage == ec_PageExportType) {
                                      lxmfc::user::Press(wizard, Key::kDown);  // Partial
                                  } else if (nPage == ec_PageFieldSelection) {
                                      SelectFieldsByKeys(wizard, page);

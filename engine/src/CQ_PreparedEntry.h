@@ -7,8 +7,6 @@
 #include <lxproduct/ILxTermbase.h>
 #include <msxml/msxml.h>
 
-class CQ_TransformWatch;
-
 // What the steps of an entry that need no other entry made of it (fetch, filter, entry class,
 // media, cleaning, the stylesheets), for the run's own thread to finish in the entries' order
 // (log lines, homonym grouping, headings, writing).
@@ -35,7 +33,6 @@ struct CQ_EntryThreadContext {
     ILxTermbasePtr xoTermbase;
     MSXML2::IXMLDOMDocument2Ptr xoOrderXsl;
     MSXML2::IXMLDOMDocument2Ptr xoTextXsl;
-    CQ_TransformWatch* pTransformWatch = nullptr;
     // Why the objects could not be made; every entry of the thread fails with it.
     std::optional<_com_error> oFailure;
 };

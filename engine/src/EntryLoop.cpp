@@ -89,8 +89,7 @@ void CQ_Kernel::v_RunBatch() {
     }
 
     m_pRunContext->xoTermbase = xoTermbase;
-    m_pRunContext->pTransformWatch = m_pTransformWatch;
-    if (n_GetJobs() > 1 && b_HasEntryPool()) {
+    if (b_WorksOnPool()) {
         v_RunEntriesOnPool(aoTasks, coFlags, nStep);
     } else {
         v_RunEntriesHere(aoTasks, coFlags, nStep);
@@ -133,7 +132,9 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
     // leaving the host without progress events and without a way to cancel.
     const bool bCall = nStep == 0 || nProcessed % nStep == 0;
     if (bCall && !b_CallProgress(nPercent)) {
-        m_coRun.g_bCancel = TRUE;  // this entry is still written; the loop stops before the next
+        // This entry is still written, unless its transformation outlasts another interval; the
+        // loop stops before the next.
+        m_coRun.g_bCancel = TRUE;
     }
 }
 
@@ -230,6 +231,9 @@ void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryT
 
 void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared) {
     using et_Outcome = CQ_PreparedEntry::et_Outcome;
+    if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
+        return;  // the export stops before this entry: nothing of it is written or logged
+    }
     try {
         switch (coPrepared.eOutcome) {
             case et_Outcome::ec_PassedOver:
@@ -242,8 +246,11 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
                 MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
                 if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
                     // An article that cannot be written is dropped and logged on its own; the
-                    // entry of the new head term still opens the next group.
-                    v_WritePendingEntry();
+                    // entry of the new head term still opens the next group, unless the cancel
+                    // stopped the export before that article.
+                    if (!b_WritePendingEntry()) {
+                        break;
+                    }
                     v_BeginPendingEntry(xoRoot);
                     m_coRun.g_nHomonymNumber = 2;
                 } else {
@@ -262,6 +269,12 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
         }
         v_DropEntry(coTask.nEntry, error);
     }
+}
+
+BOOL CQ_Kernel::b_IsCancel(const _com_error& error) const {
+    // A transformation that the run's token stopped raises E_ABORT; the token stays cancelled
+    // until the run's thread resets it.
+    return error.Error() == E_ABORT && m_coRun.coTransformCancel.IsCancelled();
 }
 
 void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,9 @@ constexpr unsigned snc_DefaultJobsAtMost = 8;
 // entries in work).
 constexpr std::size_t snc_AheadPerThread = 16;
 
-// How often the run's thread asks the progress callback again while it waits for one entry,
-// so that a host's Cancel reaches a long transformation.
+// How often the run's thread asks the progress callback again while it waits for the pool,
+// so that a host's Cancel reaches a long transformation; and how long a transformation may
+// still take once the run is cancelled.
 constexpr std::chrono::milliseconds snc_AskInterval(250);
 
 unsigned n_JobsFromEnvironment() {
@@ -44,6 +46,20 @@ unsigned n_JobsFromEnvironment() {
     char* pEnd = nullptr;
     const long nJobs = std::strtol(pszJobs, &pEnd, 10);
     return *pEnd == '\0' && nJobs > 0 && nJobs <= 1024 ? static_cast<unsigned>(nJobs) : 0;
+}
+
+// Waits until bDone() holds, with the lock held; every interval without it, vLongWait is
+// called with the lock released.
+template <class Done, class LongWait>
+void v_WaitOnRunThread(std::unique_lock<std::mutex>& lock, std::condition_variable& cvDone,
+                       Done bDone, LongWait vLongWait) {
+    while (!bDone()) {
+        if (cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout && !bDone()) {
+            lock.unlock();
+            vLongWait();
+            lock.lock();
+        }
+    }
 }
 
 }  // namespace
@@ -101,8 +117,78 @@ BOOL CQ_Kernel::b_HasEntryPool() {
     return m_pEntryPool != nullptr;
 }
 
+BOOL CQ_Kernel::b_WorksOnPool() {
+    // The progress callback is called on the run's thread only; with one, even a single job
+    // works beside the run's thread, which stays free to ask the callback during a long
+    // transformation (without any thread to be had, the callback waits for the entry's end).
+    return (n_GetJobs() > 1 || m_pEventProcessor != nullptr) && b_HasEntryPool();
+}
+
+void CQ_Kernel::v_OnLongWait() {
+    if (m_coRun.g_bCancel) {
+        // The callback is not asked again after its Cancel: the transformation has had its time.
+        m_coRun.coTransformCancel.Cancel();
+    } else if (m_pEventProcessor != nullptr && !b_CallProgress(m_nLastPercent)) {
+        v_CancelRun();
+    }
+}
+
+void CQ_Kernel::v_PrepareOutputBesideRun(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
+                                         const _bstr_t& bstrEntryXml,
+                                         CQ_PreparedEntry& coPrepared) {
+    auto vPrepare = [&](CQ_EntryThreadContext* pContext) {
+        try {
+            if (pContext == nullptr) {
+                _com_issue_error(E_OUTOFMEMORY);
+            }
+            v_PrepareOutput(*pContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
+        } catch (const _com_error& error) {
+            coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
+            coPrepared.oError = error;
+        }
+    };
+    if (!b_WorksOnPool()) {
+        vPrepare(m_pRunContext.get());
+        return;
+    }
+    // The task still takes the lock after it is done, so the state outlives this call.
+    struct Wait {
+        std::mutex mtx;
+        std::condition_variable cvDone;
+        bool bDone = false;
+    };
+    auto pWait = std::make_shared<Wait>();
+    std::vector<CQ_EntryPool::Task> aoTask;
+    aoTask.emplace_back([&vPrepare, pWait](CQ_EntryThreadContext* pContext) {
+        vPrepare(pContext);
+        std::lock_guard lock(pWait->mtx);
+        pWait->bDone = true;
+        pWait->cvDone.notify_one();
+    });
+    m_pEntryPool->v_Post(std::move(aoTask));
+    // A callback that raises ends the run, but only once the task is done with this call's
+    // state; the transformation is stopped for that.
+    std::exception_ptr pFailure;
+    std::unique_lock lock(pWait->mtx);
+    v_WaitOnRunThread(
+        lock, pWait->cvDone, [&] { return pWait->bDone; },
+        [&] {
+            try {
+                v_OnLongWait();
+            } catch (...) {
+                pFailure = std::current_exception();
+                m_coRun.coTransformCancel.Cancel();
+            }
+        });
+    if (pFailure) {
+        std::rethrow_exception(pFailure);
+    }
+}
+
 void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
                                    const CQ_BatchFlags& coFlags, unsigned nStep) {
+    CQ_EntryPool& coPool = *m_pEntryPool;
+
     // One slot per entry of the batch; a slot is the pool's until it is done, then the run's
     // thread's. A finished task takes the lock only to wake the run's thread, when that waits
     // for its slot or for the last task while the batch drains: five threads taking it for
@@ -174,7 +260,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
 
     // Entries are handed to the pool in bursts, half the distance it may work ahead at a time,
     // so that the threads are woken once per burst rather than once per entry.
-    const std::size_t nAhead = snc_AheadPerThread * m_pEntryPool->n_GetThreads();
+    const std::size_t nAhead = snc_AheadPerThread * coPool.n_GetThreads();
     std::size_t nNext = 0;  // the next entry to hand over
     for (std::size_t i = 0; i < aoTasks.size(); ++i) {
         v_HoldAtEntryBoundary();
@@ -191,7 +277,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
             }
             // Counted once queued: a burst that could not be queued is not waited for.
             const std::size_t nBurst = aoBurst.size();
-            m_pEntryPool->v_Post(std::move(aoBurst));
+            coPool.v_Post(std::move(aoBurst));
             coBatch.nPosted += nBurst;
         }
         if (aoTasks[i].nEntry == 0) {
@@ -202,17 +288,9 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         if (!coSlot.bDone.load()) {
             std::unique_lock lock(coBatch.mtx);
             coBatch.nAwaited = i;
-            while (!coSlot.bDone.load()) {
-                if (coBatch.cvDone.wait_for(lock, snc_AskInterval) == std::cv_status::timeout &&
-                    m_pEventProcessor != nullptr && !coSlot.bDone.load()) {
-                    // The callback is the host's, on the host's thread, and may take its time.
-                    lock.unlock();
-                    if (!b_CallProgress(m_nLastPercent)) {
-                        v_CancelFromOutside();
-                    }
-                    lock.lock();
-                }
-            }
+            v_WaitOnRunThread(
+                lock, coBatch.cvDone, [&] { return coSlot.bDone.load(); },
+                [this] { v_OnLongWait(); });
             coBatch.nAwaited = snc_NoSlot;
         }
         v_FinishEntry(aoTasks[i], coSlot.coPrepared);

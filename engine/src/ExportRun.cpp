@@ -368,9 +368,10 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
 
 void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms()) {
-        // Written however the loop ended: a cancel stopped the entry it reached, not this one.
+        // Written however the loop ended: a cancel stopped the entry it reached, not this one
+        // (a pending entry the cancel cut is gone already).
         m_coRun.coTransformCancel.Reset();
-        v_WritePendingEntry();
+        b_WritePendingEntry();
     }
     v_StopEntryPool();
     m_coFilterMatch.v_Release();

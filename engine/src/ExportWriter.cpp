@@ -10,7 +10,6 @@
 
 #include "CQ_ExportTarget.h"
 #include "CQ_PreparedEntry.h"
-#include "CQ_TransformWatch.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "FileAccess.h"
@@ -203,11 +202,9 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
         _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
     }
     CQ_PreparedEntry coPrepared;
-    try {
-        v_PrepareOutput(*m_pRunContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
-    } catch (const _com_error& error) {
-        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-        coPrepared.oError = error;
+    v_PrepareOutputBesideRun(bSkipOrder, xoEntry, bstrEntryXml, coPrepared);
+    if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
+        throw *coPrepared.oError;  // nothing of an entry the cancel cut is written, nor its heading
     }
     v_WriteOutput(coPrepared);
 }
@@ -222,10 +219,7 @@ void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrde
     if (!bSkipOrder && b_IsOrderXslLoaded()) {
         // A failing transform is the entry's error: an entry whose field selection failed is
         // never written unselected.
-        {
-            CQ_TransformWatch::Scope coWatch(coContext.pTransformWatch);
-            bstrText = xoEntry->transformNode(coContext.xoOrderXsl->GetdocumentElement());
-        }
+        bstrText = xoEntry->transformNode(coContext.xoOrderXsl->GetdocumentElement());
         bHaveText = true;
         try {
             bstrText = v_ExportMultimedia(bstrText);
@@ -249,10 +243,7 @@ void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrde
         }
         // The stylesheet sees the entry as it is; in RTF mode its output is made 7-bit as it is
         // written.
-        {
-            CQ_TransformWatch::Scope coWatch(coContext.pTransformWatch);
-            bstrText = xoEntry->transformNode(coContext.xoTextXsl->GetdocumentElement());
-        }
+        bstrText = xoEntry->transformNode(coContext.xoTextXsl->GetdocumentElement());
         bHaveText = true;
         // A text without an ampersand holds no reference to replace.
         if (!b_IsMarkupMode() &&

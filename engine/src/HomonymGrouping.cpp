@@ -19,9 +19,9 @@ long CQ_Kernel::sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry) {
     return xoConcept ? sn_ReadEntryNumber(xoConcept->Gettext()) : 0;
 }
 
-void CQ_Kernel::v_WritePendingEntry() {
+BOOL CQ_Kernel::b_WritePendingEntry() {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
-        return;
+        return TRUE;
     }
     try {
         if (m_xoPendingGroup) {
@@ -37,10 +37,18 @@ void CQ_Kernel::v_WritePendingEntry() {
         if (m_bExportFileFailed) {
             throw;  // the export file is lost: the run ends with that error
         }
+        if (b_IsCancel(error)) {
+            // Not written when the run ends either: the export stops before this entry.
+            m_xoPendingEntry = engine_dom::xo_CreateDocument();
+            m_xoPendingGroup = nullptr;
+            m_anPendingEntries.clear();
+            return FALSE;
+        }
         for (long nEntry : m_anPendingEntries) {
             v_DropEntry(nEntry, error);
         }
     }
+    return TRUE;
 }
 
 void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry) {

@@ -3,13 +3,11 @@
 #include <engine/CQ_Kernel.h>
 
 #include <new>
-#include <optional>
 #include <system_error>
 
 #include <mfc/afx.h>
 
 #include "CQ_ExportWorker.h"
-#include "CQ_TransformWatch.h"
 #include "EngineStrings.h"
 
 namespace {
@@ -65,38 +63,15 @@ unsigned CQ_Kernel::sn_ExportThread(void* pParam) {
 }
 
 void CQ_Kernel::v_RunOnThisThread() {
-    if (m_pEventProcessor == nullptr) {
-        sn_ExportThread(this);
-        return;
-    }
-    std::optional<CQ_TransformWatch> coWatch;
-    try {
-        coWatch.emplace(std::chrono::milliseconds(250), [this] {
-            if (!b_CallProgress(m_nLastPercent)) {
-                v_CancelFromOutside();
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread for the watch: the callback is still asked between entries, only not in
-        // the middle of a long transformation.
-        sn_ExportThread(this);
-        return;
-    }
-    m_pTransformWatch = &*coWatch;
-    struct Unset {
-        CQ_TransformWatch*& pWatch;
-        ~Unset() { pWatch = nullptr; }
-    } coUnset{m_pTransformWatch};
     sn_ExportThread(this);
 }
 
 BOOL CQ_Kernel::b_CallProgress(int nPercent) {
-    std::lock_guard lock(m_mtxProgress);
     m_nLastPercent = nPercent;
     return m_pEventProcessor->vb_OnProgress(nPercent, 0);
 }
 
-void CQ_Kernel::v_CancelFromOutside() {
+void CQ_Kernel::v_CancelRun() {
     m_coRun.g_bCancel = TRUE;
     m_coRun.coTransformCancel.Cancel();
 }
@@ -171,7 +146,7 @@ BOOL CQ_Kernel::b_AskCancel() {
     {
         std::lock_guard lock(m_mtxHold);
         if (nAnswer == IDYES) {
-            v_CancelFromOutside();
+            v_CancelRun();
         }
         m_bHold = false;
     }

@@ -265,8 +265,12 @@ bool RecordingListener::WaitFor(unsigned int uMessage, int nSeconds) const {
 }
 
 BOOL RecordingProgress::vb_OnProgress(LONG nProcessed, LONG nTotal) {
+    const bool bAgain = !calls.empty() && calls.back().first == nProcessed;
     calls.emplace_back(nProcessed, nTotal);
-    return static_cast<int>(calls.size()) == nStopAtCall ? FALSE : TRUE;
+    threads.push_back(std::this_thread::get_id());
+    const bool bStop =
+        static_cast<int>(calls.size()) == nStopAtCall || (bStopWhenAskedAgain && bAgain);
+    return bStop ? FALSE : TRUE;
 }
 
 void v_SetFiles(CQ_ExportData& data, const TempFolder& folder, const std::string& exportName,

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -92,12 +93,16 @@ private:
     std::vector<int> m_progress;
 };
 
-// A progress callback that records its calls and answers FALSE at the n-th one.
+// A progress callback that records its calls and the thread of each, and answers FALSE at
+// the n-th one, or at the first that repeats the percent before it (a call made while the run
+// waits for a long transformation).
 class RecordingProgress : public CQ_LxComEventProcessor {
 public:
     BOOL vb_OnProgress(LONG nProcessed, LONG nTotal) override;
     int nStopAtCall = 0;
+    bool bStopWhenAskedAgain = false;
     std::vector<std::pair<LONG, LONG>> calls;
+    std::vector<std::thread::id> threads;
 };
 
 // A definition with the export and log files in the folder.

@@ -15,6 +15,7 @@
 
 #include "EngineTestSupport.h"
 #include "SpyTermbase.h"
+#include "TypesettingTestSupport.h"
 
 using namespace engine_test;
 
@@ -697,14 +698,13 @@ void v_RunawayForEntry2(CQ_ExportData& data, const TempFolder& folder) {
     data.v_SetTextXSLT(&text);
 }
 
-void v_ExpectStoppedAtEntry2(const TempFolder& folder) {
+// A cancel, not an error of entry 2: the export stops before it, and nothing is dropped.
+void v_ExpectStoppedBeforeEntry2(const TempFolder& folder) {
     EXPECT_EQ(co_ReadUtf16File(folder / "list.txt"), "1|");
     const auto log = co_ReadLogLines(folder / "export.log");
-    const auto dropped = std::find_if(log.begin(), log.end(), [](const std::string& line) {
-        return line.starts_with("Entry 2 could not be exported");
-    });
-    ASSERT_NE(dropped, log.end());
-    EXPECT_NE(dropped->find("cancelled"), std::string::npos) << *dropped;
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("could not be exported") != std::string::npos;
+    }));
     EXPECT_EQ(co_LastLine(log), "Total number of exported entries: 1");
 }
 
@@ -723,7 +723,7 @@ TEST(ExportRunScript, ProgressCallbackIsAskedDuringALongTransformAndItsCancelSto
     EXPECT_TRUE(result.started);
     ASSERT_GE(progress.calls.size(), 3u);
     EXPECT_EQ(progress.calls[2], (std::pair<LONG, LONG>(66, 0)));  // the percent of entry 2
-    v_ExpectStoppedAtEntry2(folder);
+    v_ExpectStoppedBeforeEntry2(folder);
 }
 
 TEST(ExportRunDialog, CancelQuestionAnsweredYesStopsALongTransform) {
@@ -746,7 +746,80 @@ TEST(ExportRunDialog, CancelQuestionAnsweredYesStopsALongTransform) {
         EXPECT_FALSE(kernel.b_AskCancel());
         ASSERT_TRUE(listener.WaitFor(CQ_Kernel::ec_MsgClose));
     }
-    v_ExpectStoppedAtEntry2(folder);
+    v_ExpectStoppedBeforeEntry2(folder);
+}
+
+// Index-sorted runs over the head terms a, b, b, c, d whose text stylesheet writes "TERM|" for
+// each article, but runs away on the entry (or merged article) that holds the note "slow". The
+// progress callback answers Cancel once it is asked again during that transformation. It is
+// called on the run's thread only, at every number of threads, and the export stops before
+// the article in work: whole articles in their order, none dropped, none of a later one.
+TEST(ExportRunScript, CancelDuringALongTransformIsAskedOnTheRunsThreadAndCutsTheExport) {
+    const auto co_Entry = [](long number, const std::string& head, const std::string& note) {
+        return typeset_test::co_Concept(
+            number, {head},
+            "<descripGrp><descrip type=\"Note\">" + note + "</descrip></descripGrp>");
+    };
+    struct Case {
+        const char* what;
+        const char* slowHead;  // the head term of the entry that runs away
+        BOOL bHomonyms;
+        const char* written;
+    };
+    // With homonyms grouped, the b group is written when c arrives: the cancel ends the export
+    // before b, and c, which opened the next group, goes with it.
+    for (const Case& c :
+         {Case{"entry", "c", FALSE, "a|b|b|"}, Case{"homonym group", "b", TRUE, "a|"}}) {
+        TempFolder source;
+        std::vector<std::string> entries;
+        long number = 0;
+        bool bSlowGiven = false;
+        for (const char* head : {"a", "b", "b", "c", "d"}) {
+            // The second b when b is slow: the group's first reading is fast.
+            const bool bSlow = std::string(head) == c.slowHead &&
+                               (!c.bHomonyms || std::exchange(bSlowGiven, true));
+            entries.push_back(co_Entry(++number, head, bSlow ? "slow" : "fast"));
+        }
+        ILxTermbasePtr termbase = xo_MakeTermbase(source, typeset_test::co_Source(entries));
+        for (unsigned nJobs : {1u, 2u, 5u}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(nJobs) + " threads");
+            TempFolder folder;
+            CQ_ExportData data;
+            typeset_test::v_SortedCustomExport(data, folder);
+            const CQ_UString text(
+                u"<xsl:stylesheet version=\"1.0\" "
+                u"xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                u"<xsl:output method=\"text\"/><xsl:template match=\"/\"><xsl:choose>"
+                u"<xsl:when test=\"//descrip = 'slow'\"><xsl:call-template name=\"spin\">"
+                u"<xsl:with-param name=\"n\" select=\"40\"/></xsl:call-template></xsl:when>"
+                u"<xsl:otherwise><xsl:value-of select=\"(//term)[1]\"/>|</xsl:otherwise>"
+                u"</xsl:choose></xsl:template><xsl:template name=\"spin\"><xsl:param name=\"n\"/>"
+                u"<xsl:if test=\"$n &gt; 0\"><xsl:call-template name=\"spin\">"
+                u"<xsl:with-param name=\"n\" select=\"$n - 1\"/></xsl:call-template>"
+                u"<xsl:call-template name=\"spin\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+                u"</xsl:call-template></xsl:if></xsl:template></xsl:stylesheet>");
+            data.v_SetTextXSLT(&text);
+            data.v_SetEncloseHomonyms(c.bHomonyms);
+            RecordingProgress progress;
+            progress.bStopWhenAskedAgain = true;
+
+            run_Export(termbase, data, TRUE, &progress, nJobs);
+
+            EXPECT_EQ(co_ReadUtf16File(folder / "dict.xml"), c.written);
+            ASSERT_GE(progress.calls.size(), 2u);
+            const auto repeated =
+                std::adjacent_find(progress.calls.begin(), progress.calls.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; });
+            EXPECT_NE(repeated, progress.calls.end()) << "not asked during the transformation";
+            EXPECT_EQ(std::count(progress.threads.begin(), progress.threads.end(),
+                                 std::this_thread::get_id()),
+                      static_cast<long>(progress.threads.size()));
+            const auto log = co_ReadLogLines(folder / "export.log");
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+                return line.find("could not be exported") != std::string::npos;
+            }));
+        }
+    }
 }
 
 TEST(ExportRunStart, StylesheetThatCannotBeCompiledFailsTheStartWithTheLibrarysReason) {

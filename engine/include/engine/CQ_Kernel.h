@@ -29,8 +29,6 @@ class CQ_EntryPool;
 struct CQ_EntryThreadContext;
 struct CQ_PreparedEntry;
 
-class CQ_TransformWatch;
-
 // The export engine: one object runs one export of one export definition against the host's
 // termbase. Dialog mode (run mode 0) runs every batch of entries on a worker thread of its own
 // and reports to its listeners (message 0 progress, 1 run finished, 2 cancelled run ended);
@@ -155,11 +153,15 @@ private:
 
     // --- worker threads
     void v_RunOnThisThread();
-    // Calls the progress callback; the entry loop and the transform watch take turns.
+    // Calls the progress callback, always on the run's thread (the host's sink is
+    // apartment-threaded).
     BOOL b_CallProgress(int nPercent);
-    // A cancel from outside the run's thread: the loop stops and the transformation in
+    // The run is cancelled: the loop stops before the next entry and the transformation in
     // progress ends.
-    void v_CancelFromOutside();
+    void v_CancelRun();
+    // An error that only says that the cancel stopped the entry's transformation: the run is
+    // cut before that entry, which is neither written nor dropped.
+    BOOL b_IsCancel(const _com_error& error) const;
     void v_HoldAtEntryBoundary();
     void v_WaitForLastWorker();
 
@@ -185,6 +187,17 @@ private:
     BOOL b_HasEntryPool();
     void v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
                             unsigned nStep);
+    // Whether the entries' own steps run on the entry pool rather than on the run's thread;
+    // starts the pool when they do.
+    BOOL b_WorksOnPool();
+    // The writer's entry-local stages of an entry the run's thread writes (the pending entry
+    // of homonym grouping): on the pool when the run works on one, so that the run's thread
+    // stays free for the progress callback while a long transformation goes on.
+    void v_PrepareOutputBesideRun(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
+                                  const _bstr_t& bstrEntryXml, CQ_PreparedEntry& coPrepared);
+    // The run's thread has waited for the pool for an interval: it asks the progress callback
+    // again, or, once the run is cancelled, stops the transformation it waits for.
+    void v_OnLongWait();
     // The entry-local steps of one entry, on any thread; errors end up in coPrepared.
     void v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
                         const CQ_BatchFlags& coFlags, CQ_PreparedEntry& coPrepared);
@@ -274,8 +287,9 @@ private:
     void v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
                          const CQ_UString& coHeadTerm);
     // Writes the pending entry, if there is one. An error drops it, and the log names every
-    // entry that went into it.
-    void v_WritePendingEntry();
+    // entry that went into it. FALSE when the cancel cut the run before it: it is given up,
+    // unwritten, and so is every later entry.
+    BOOL b_WritePendingEntry();
     // The entry opens a new group as the pending entry.
     void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry);
     // The entry number in an entry's concept field; 0 when it has none.
@@ -325,11 +339,9 @@ private:
     CQ_LxComEventProcessor* m_pEventProcessor;
 
     // Run state beyond the data model.
-    CQ_RunGlobals m_coRun;               // cancel flag, current worker, homonym number of this run
-    std::mutex m_mtxProgress;            // one progress call at a time
-    std::atomic<int> m_nLastPercent{0};  // what the last progress call said
-    CQ_TransformWatch* m_pTransformWatch = nullptr;  // script mode with a progress callback
-    BOOL m_bXmlFrame = TRUE;                         // the definition has no text stylesheet
+    CQ_RunGlobals m_coRun;    // cancel flag, current worker, homonym number of this run
+    int m_nLastPercent = 0;   // what the last progress call said
+    BOOL m_bXmlFrame = TRUE;  // the definition has no text stylesheet
     BOOL m_bOrderXslLoaded = FALSE;
     BOOL m_bTextXslLoaded = FALSE;
     BOOL m_bExportFileOpened = FALSE;

@@ -1,4 +1,5 @@
 #include <lxcom/thread_handle.h>
+#include <lxcom/thread_start.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -102,7 +103,7 @@ struct HandleThread::State {
 HandleThread::HandleThread(std::function<void()> work) : m_state(std::make_shared<State>()) {
     m_handle = HandleTable::instance().add(m_state->completion);
     try {
-        m_state->thread = std::thread([work = std::move(work), completion = m_state->completion] {
+        m_state->thread = start_thread([work = std::move(work), completion = m_state->completion] {
             try {
                 work();
             } catch (...) {

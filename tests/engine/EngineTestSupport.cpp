@@ -14,6 +14,19 @@
 
 #include <lxproduct/store/CQ_TermbaseImporter.h>
 
+#ifdef LX_SANITIZED
+// LeakSanitizer's scan of the main thread's dynamic thread-local storage can read a stale slot
+// and crash after the test has passed. Leaving thread-local storage out of the roots keeps the
+// check strict (memory held only there counts as leaked); glib's per-thread data, which the
+// window layer's Qt keeps until the process ends, is the one such holder.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libglib-2.0.so\n";
+}
+#endif
+
 namespace engine_test {
 namespace {
 

@@ -800,12 +800,16 @@ TEST(ExportRunScript, CancelDuringALongTransformIsAskedOnTheRunsThreadAndCutsThe
                 u"</xsl:call-template></xsl:if></xsl:template></xsl:stylesheet>");
             data.v_SetTextXSLT(&text);
             data.v_SetEncloseHomonyms(c.bHomonyms);
+            const CQ_UString header(u"[");
+            const CQ_UString footer(u"]");
+            data.v_SetHeaderText(&header);
+            data.v_SetFooterText(&footer);
             RecordingProgress progress;
             progress.bStopWhenAskedAgain = true;
 
             run_Export(termbase, data, TRUE, &progress, nJobs);
 
-            EXPECT_EQ(co_ReadUtf16File(folder / "dict.xml"), c.written);
+            EXPECT_EQ(co_ReadUtf16File(folder / "dict.xml"), "[" + std::string(c.written) + "]");
             ASSERT_GE(progress.calls.size(), 2u);
             const auto repeated =
                 std::adjacent_find(progress.calls.begin(), progress.calls.end(),

@@ -650,6 +650,44 @@ TEST_F(ExportCommandTest, AnExportNeverWritesTheTermbaseAndReindexRefreshesIt) {
     EXPECT_EQ(Read(m_folder / "out.html"), fresh);
 }
 
+// Neither the file nor its folder may be written by the user who exports: the run sorts the
+// stale index for itself.
+TEST_F(ExportCommandTest, AStaleTermbaseThatMayNotBeWrittenExports) {
+    ImportSample();
+    const std::string definition = " --definition " + Example("custom-export.xml") +
+                                   " --source English --target German --output out.html --quiet";
+    ASSERT_EQ(Run("export --termbase sample.lxtb" + definition).status, 0);
+    const std::string fresh = Read(m_folder / "out.html");
+    for (const char* name : {"out.html", "media_out", "sample-dictionary.log"}) {
+        fs::remove_all(m_folder / name);  // written anew by the user who exports
+    }
+    fs::create_directory(m_folder / "readonly");
+    const fs::path termbase = m_folder / "readonly" / "sample.lxtb";
+    fs::copy_file(m_folder / "sample.lxtb", termbase);
+    lxproduct::CQ_SqliteDatabase(termbase.string(),
+                                 lxproduct::CQ_SqliteDatabase::et_Mode::ec_ReadWrite)
+        .v_Execute(
+            "UPDATE indexes SET collation = '0.0.0.0';"
+            "UPDATE index_terms SET sort_key = CAST(char(1000 - concept_id) AS BLOB);");
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(termbase, readOnly);
+    fs::permissions(m_folder / "readonly", readOnly | fs::perms::owner_exec |
+                                               fs::perms::group_exec | fs::perms::others_exec);
+    if (::geteuid() == 0) {
+        // Root writes every file, so lxexport runs as nobody.
+        fs::permissions(m_folder, fs::perms::all);
+        m_runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (Run("--help").status != 0) {
+            GTEST_SKIP() << "lxexport cannot be run as nobody here";
+        }
+    }
+    const Result result = Run("export --termbase readonly/sample.lxtb" + definition);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Read(m_folder / "out.html"), fresh);
+    fs::permissions(m_folder / "readonly", fs::perms::all);
+}
+
 TEST_F(ExportCommandTest, TooFewFileDescriptorsAreToldAsSuchAndKeepThePreviousExport) {
 #ifdef LX_SANITIZED
     GTEST_SKIP() << "the sanitizers' runtime checks memory through a pipe of its own";

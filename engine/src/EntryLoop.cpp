@@ -297,9 +297,8 @@ CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
 CQ_UString CQ_Kernel::co_GetRunReport() const {
     CQ_UString coReport;
     if (m_bRunEnded && m_coRunFailure.b_IsEmpty()) {
-        coReport.v_Format(
-            engine_strings::co_Load(m_coRun.g_bCancel ? IDS_RUN_CANCELLED : IDS_RUN_WRITTEN),
-            m_nExported, m_pExportData->co_GetOutput());
+        coReport.v_Format(engine_strings::co_Load(m_bCutOff ? IDS_RUN_CANCELLED : IDS_RUN_WRITTEN),
+                          m_nExported, m_pExportData->co_GetOutput());
     }
     return coReport;
 }

@@ -77,6 +77,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_nTotal = m_nCount;
     m_nLastConceptId = 0;
     m_coRun.g_bCancel = FALSE;
+    m_bCutOff = FALSE;
     m_coRun.coTransformCancel.Reset();
     m_eStartRefusal = ec_NotRefused;
 
@@ -380,6 +381,8 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     if (m_pEventProcessor != nullptr) {
         b_CallProgress(100);
     }
+    // A cancel that came with the last entry cut nothing off.
+    m_bCutOff = m_coRun.g_bCancel && m_nProcessed < m_nTotal;
     m_nProcessed = 0;
     v_WriteFrameEnd();
     // In place before the trailer: a log that ends with its totals had its export file kept.

@@ -389,6 +389,26 @@ TEST_F(WizardRunTest, AWizardClosedAfterItsRunTellsTheHostThatTheExportWasWritte
               }),
               S_FALSE);
     EXPECT_EQ(TakeRunReport(), written);
+    // A cancel answered while the last entry is written cuts nothing off.
+    {
+        lxmfc::ScopedMessageBoxScript boxes{IDYES};
+        ProgressGate gate(12);
+        fs::remove(Output());
+        fs::remove(Log());
+        EXPECT_EQ(ShowWizard(ec_OnlyPerformProcess, definition,
+                             [&](CQ_ExportWizard& wizard) {
+                                 wizard.p_GetKernel()->vv_AddListener(&gate);
+                                 Next(wizard);
+                                 ASSERT_TRUE(lxmfc::user::WaitUntil(
+                                     [&] { return gate.b_WorkerWaiting(); }));
+                                 lxmfc::user::Click(wizard, CQ_BaseWizard::snc_CancelButton);
+                                 gate.v_Release();
+                                 EXPECT_TRUE(lxmfc::user::WaitUntil([&] { return Ended(wizard); }));
+                             }),
+                  S_FALSE);
+        EXPECT_EQ(boxes.ShownCount(), 1u);
+    }
+    EXPECT_EQ(TakeRunReport(), written);
     // Finish hands the definition back, which names the files: nothing to tell.
     fs::remove(Output());
     fs::remove(Log());

@@ -106,9 +106,9 @@ public:
     // Everything about the ended run that its user must learn beyond its progress, a line
     // each: the run's failure, the dropped entries, the log's failure. Empty when none.
     CQ_UString co_GetRunProblems() const;
-    // What became of the export file of a run that ended without an error: cancelled after
-    // so many entries, or written whole. Empty while no run has ended, and after a failure,
-    // whose own text tells it.
+    // What became of the export file of a run that ended without an error: cancelled before
+    // its last entry, after so many, or written whole. Empty while no run has ended, and after a
+    // failure, whose own text tells it.
     CQ_UString co_GetRunReport() const;
 
     // The five predefined entity references of XML replaced by their characters, "&amp;" last.
@@ -348,6 +348,7 @@ private:
     BOOL m_bExportFileFailed = FALSE;  // a write failed: the run ends with an error
     BOOL m_bNextBatchHere = FALSE;     // script mode: v_EndRun queued the next batch
     BOOL m_bRunEnded = FALSE;          // the end of the run has been written
+    BOOL m_bCutOff = FALSE;            // a cancel ended it before its last entry
     // The definition's sort language and locale as stored, while the run resolves them.
     BOOL m_bSortLangResolved = FALSE;
     CQ_UString m_coStoredSortLang;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <basis/CQ_UString.h>
@@ -25,6 +26,9 @@ struct CQ_PreparedEntry {
     // heading is written also when a later step failed.
     std::optional<CQ_UString> oHeadTerm;
     std::optional<_com_error> oError;
+    // Of an entry for homonym grouping: the article it makes alone, as the run's thread would
+    // write it when no other reading joins it (most groups have one reading).
+    std::shared_ptr<CQ_PreparedEntry> pAlone;
 };
 
 // The objects one thread uses for the entry-local steps: its own termbase reference and its

@@ -215,6 +215,8 @@ void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryT
                 // Grouping depends on the entries before it: the run's thread does it.
                 coPrepared.xoEntry = xoEntry;
                 coPrepared.eOutcome = et_Outcome::ec_Grouped;
+                coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
+                v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
                 return;
             }
         }
@@ -244,6 +246,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
                 break;
             case et_Outcome::ec_Grouped: {
                 MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
+                const bool bGroupOpen = engine_dom::b_HasDocumentElement(m_xoPendingEntry);
                 if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
                     // An article that cannot be written is dropped and logged on its own; the
                     // entry of the new head term still opens the next group, unless the cancel
@@ -252,8 +255,11 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
                         break;
                     }
                     v_BeginPendingEntry(xoRoot);
+                    m_pPendingAlone = std::move(coPrepared.pAlone);
                     m_coRun.g_nHomonymNumber = 2;
                 } else {
+                    // Merged into the group, or the group's first reading.
+                    m_pPendingAlone = bGroupOpen ? nullptr : std::move(coPrepared.pAlone);
                     ++m_coRun.g_nHomonymNumber;
                 }
                 break;

@@ -6,6 +6,7 @@
 #include <lxutil/CQ_Util.h>
 #include <lxutil/CQ_Variables.h>
 
+#include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "TypesettingSupport.h"
@@ -30,6 +31,12 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
                 engine_typeset::xo_ParseEntry(m_xoPendingGroup->GetXml());
             engine_typeset::xo_Root(xoMerged);
             v_WriteEntry(FALSE, xoMerged->Getxml());
+        } else if (m_pPendingAlone) {
+            const std::shared_ptr<CQ_PreparedEntry> pAlone = std::move(m_pPendingAlone);
+            if (pAlone->oError && b_IsCancel(*pAlone->oError)) {
+                throw *pAlone->oError;
+            }
+            v_WriteOutput(*pAlone);
         } else {
             v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
         }
@@ -41,6 +48,7 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
             // Not written when the run ends either: the export stops before this entry.
             m_xoPendingEntry = engine_dom::xo_CreateDocument();
             m_xoPendingGroup = nullptr;
+            m_pPendingAlone = nullptr;
             m_anPendingEntries.clear();
             return FALSE;
         }
@@ -54,7 +62,29 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
 void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry) {
     m_xoPendingEntry->loadXML(xoEntry->Getxml());
     m_xoPendingGroup = nullptr;
+    m_pPendingAlone = nullptr;
     m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
+}
+
+void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
+                               const MSXML2::IXMLDOMDocument2Ptr& xoEntry,
+                               CQ_PreparedEntry& coPrepared) {
+    try {
+        // The texts the pending entry goes through: loaded as it opens its group, and handed
+        // to the writer as it is written.
+        MSXML2::IXMLDOMDocument2Ptr xoPending = engine_dom::xo_CreateDocument();
+        xoPending->loadXML(xoEntry->GetdocumentElement()->Getxml());
+        const _bstr_t bstrPendingXml = xoPending->Getxml();
+        MSXML2::IXMLDOMDocument2Ptr xoArticle = engine_dom::xo_CreateDocument();
+        xoArticle->Putasync(VARIANT_FALSE);
+        if (xoArticle->loadXML(bstrPendingXml) != VARIANT_TRUE) {
+            _com_issue_error(E_FAIL);
+        }
+        v_PrepareOutput(coContext, FALSE, xoArticle, &bstrPendingXml, coPrepared);
+    } catch (const _com_error& error) {
+        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
+        coPrepared.oError = error;
+    }
 }
 
 BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
@@ -95,11 +125,14 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     }
 
     const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
+    // A group made for a merge that fails is not kept: the pending entry stays as it was.
+    LXC::ILxConceptGroupPtr xoGroup = m_xoPendingGroup;
     if (xoGroups) {
-        m_xoPendingGroup = xoGroups->BeginConceptGroup(engine_dom::bstr_FromString(coPendingXml));
+        xoGroup = xoGroups->BeginConceptGroup(engine_dom::bstr_FromString(coPendingXml));
     }
-    if (m_xoPendingGroup) {
-        m_xoPendingGroup->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml));
+    if (xoGroup) {
+        xoGroup->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml));
+        m_xoPendingGroup = xoGroup;
         m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
         return TRUE;
     }

@@ -292,6 +292,9 @@ private:
     BOOL b_WritePendingEntry();
     // The entry opens a new group as the pending entry.
     void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry);
+    // The article an entry makes as a group of one reading, on the given thread's objects.
+    void v_PrepareAlone(CQ_EntryThreadContext& coContext,
+                        const MSXML2::IXMLDOMDocument2Ptr& xoEntry, CQ_PreparedEntry& coPrepared);
     // The entry number in an entry's concept field; 0 when it has none.
     static long sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry);
     BOOL b_IsFirstTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_UString& coHitTerm);
@@ -360,6 +363,8 @@ private:
     // second reading on; m_xoPendingEntry then stays the group's first reading. Empty with a
     // kernel object that only merges texts.
     LXC::ILxConceptGroupPtr m_xoPendingGroup;
+    // The pending entry's article made on the pool while the group has its first reading only.
+    std::shared_ptr<CQ_PreparedEntry> m_pPendingAlone;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
     int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
     et_StartRefusal m_eStartRefusal = ec_NotRefused;

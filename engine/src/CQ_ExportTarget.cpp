@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <regex>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,15 +39,30 @@ std::string co_FollowLinks(std::string path) {
     return path;
 }
 
-// ".NAME.XXXXXX.tmp" beside the file, NAME cut (at a character boundary) when it is long.
-std::string co_TemporaryName(const std::string& target) {
-    static constexpr char sac_Letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 s_random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof sac_Letters - 2);
+// Whether the name stands for an open file descriptor (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N), itself or through the symbolic links on the way to its file: the file is
+// the one the descriptor has open, which a rename over its name would not replace.
+bool b_NamesDescriptor(const std::string& path) {
+    static const std::regex s_descriptorFolder("/proc/[0-9]+(/task/[0-9]+)?/fd");
+    std::error_code error;
+    fs::path current = fs::absolute(path, error);
+    for (int nLinks = 0; !error && nLinks < 40; ++nLinks) {
+        const fs::path folder = fs::canonical(current.parent_path(), error);
+        if (!error && std::regex_match(folder.string(), s_descriptorFolder)) {
+            return true;
+        }
+        if (!fs::is_symlink(fs::symlink_status(current, error))) {
+            return false;
+        }
+        const fs::path target = fs::read_symlink(current, error);
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return false;
+}
 
-    const fs::path path(target);
-    std::string name = path.filename().string();
+// NAME of ".NAME.XXXXXX.tmp": the file's name, cut (at a character boundary) when it is long.
+std::string co_TemporaryStem(const std::string& target) {
+    std::string name = fs::path(target).filename().string();
     if (name.size() > snc_LongestKeptName) {
         std::size_t nKeep = snc_LongestKeptName;
         while (nKeep > 0 && (static_cast<unsigned char>(name[nKeep]) & 0xC0) == 0x80) {
@@ -52,12 +70,67 @@ std::string co_TemporaryName(const std::string& target) {
         }
         name.resize(nKeep);
     }
-    std::string temporary = "." + name + ".";
-    for (int i = 0; i < 6; ++i) {
+    return name;
+}
+
+constexpr char sac_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t snc_RandomLength = 6;
+
+// ".NAME.XXXXXX.tmp" beside the file.
+std::string co_TemporaryName(const std::string& target) {
+    thread_local std::mt19937 s_random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof sac_Letters - 2);
+    std::string temporary = "." + co_TemporaryStem(target) + ".";
+    for (std::size_t i = 0; i < snc_RandomLength; ++i) {
         temporary.push_back(sac_Letters[pick(s_random)]);
     }
     temporary += ".tmp";
-    return (path.parent_path() / temporary).string();
+    return (fs::path(target).parent_path() / temporary).string();
+}
+
+bool b_IsTemporaryNameOf(const std::string& stem, std::string_view name) {
+    const std::string prefix = "." + stem + ".";
+    if (name.size() != prefix.size() + snc_RandomLength + 4 || !name.starts_with(prefix) ||
+        !name.ends_with(".tmp")) {
+        return false;
+    }
+    const std::string_view random = name.substr(prefix.size(), snc_RandomLength);
+    return random.find_first_not_of(sac_Letters) == std::string_view::npos;
+}
+
+// Removes the temporary files that killed runs left beside the export file: regular files of
+// this user that no running export holds (each holds its own locked).
+void v_RemoveLeftovers(const std::string& target) {
+    const fs::path folder = fs::path(target).parent_path();
+    const std::string stem = co_TemporaryStem(target);
+    DIR* pFolder = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (pFolder == nullptr) {
+        return;
+    }
+    while (const dirent* pItem = ::readdir(pFolder)) {
+        if (!b_IsTemporaryNameOf(stem, pItem->d_name)) {
+            continue;
+        }
+        const std::string path = (folder / pItem->d_name).string();
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid()) {
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        // Only while holding the lock, and only the file that was opened.
+        struct stat opened {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(pFolder);
 }
 
 int n_LastFileError() {
@@ -92,6 +165,18 @@ HRESULT CQ_ExportTarget::hr_Fail(int nErrno, DWORD nDefault) {
     return engine_files::hr_FromErrno(nErrno, nDefault);
 }
 
+HRESULT CQ_ExportTarget::hr_FailInFolder(int nErrno) {
+    std::string folder = fs::path(m_target).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    m_coReason = m_coPath;
+    m_coReason.v_AppendUtf8(": its folder " + folder + " does not allow new files (" +
+                            engine_files::co_Reason(nErrno) +
+                            "), and the export is written as a new file there");
+    return engine_files::hr_FromErrno(nErrno, snc_ErrorCannotMake);
+}
+
 HRESULT CQ_ExportTarget::hr_Open(const CQ_UString& coPath, CQ_WinFile& coFile) {
     m_coPath = coPath;
     std::string path;
@@ -100,6 +185,13 @@ HRESULT CQ_ExportTarget::hr_Open(const CQ_UString& coPath, CQ_WinFile& coFile) {
     }
     if (!CQ_FileSystem::sb_GetSystemPath(coPath, path)) {
         return hr_Fail(EILSEQ, snc_ErrorCannotMake);
+    }
+    if (b_NamesDescriptor(path)) {
+        // Written into the descriptor's file or pipe as it is; its media are left out.
+        m_bInPlace = true;
+        coFile.vv_Set(coPath, engine_files::snc_FileFlags);
+        const HRESULT hr = engine_files::hr_OpenForWriting(coFile);
+        return FAILED(hr) ? hr_Fail(n_LastFileError(), snc_ErrorCannotMake) : hr;
     }
     m_target = co_FollowLinks(path);
 
@@ -126,6 +218,7 @@ HRESULT CQ_ExportTarget::hr_Open(const CQ_UString& coPath, CQ_WinFile& coFile) {
         return hr_Fail(errno, snc_ErrorCannotMake);
     }
 
+    v_RemoveLeftovers(m_target);
     for (int nAttempt = 0; nAttempt < snc_TemporaryAttempts; ++nAttempt) {
         const std::string temporary = co_TemporaryName(m_target);
         coFile.vv_Set(CQ_UString::sco_FromUtf8(temporary), engine_files::snc_FileFlags);
@@ -140,6 +233,10 @@ HRESULT CQ_ExportTarget::hr_Open(const CQ_UString& coPath, CQ_WinFile& coFile) {
         }
         if (const int nErrno = n_LastFileError(); nErrno != EEXIST) {
             m_coHeld.vv_Close();
+            if (m_bHadPrevious && (nErrno == EACCES || nErrno == EPERM || nErrno == EROFS)) {
+                // The file may be writable, but the run writes a new file beside it.
+                return hr_FailInFolder(nErrno);
+            }
             return hr_Fail(nErrno, snc_ErrorCannotMake);
         }
     }

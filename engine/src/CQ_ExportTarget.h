@@ -13,7 +13,9 @@
 // whole run: a second run onto it, in this process or another, is refused at its start, and
 // where no file exists yet each run's rename puts one whole file in place. A symbolic link is
 // followed, so the file it names is replaced and the link stays. A device or a pipe (no
-// rename can replace it) is written in place.
+// rename can replace it), and a name that stands for an open file descriptor (/dev/stdout),
+// are written in place. Opening removes the temporary files of this export file that killed
+// runs left behind.
 class CQ_ExportTarget {
 public:
     CQ_ExportTarget() = default;
@@ -42,7 +44,8 @@ public:
 
 private:
     HRESULT hr_Fail(int nErrno, DWORD nDefault);
-    HRESULT hr_CreateTemporary(CQ_WinFile& coFile, const std::string& mode);
+    // The temporary file cannot be made in the export file's folder: the reason names it.
+    HRESULT hr_FailInFolder(int nErrno);
 
     CQ_UString m_coPath;      // the export file as the definition names it
     std::string m_target;     // the file that is replaced (a link's target), for the system

@@ -29,6 +29,8 @@ struct CQ_PreparedEntry {
     // Of an entry for homonym grouping: the article it makes alone, as the run's thread would
     // write it when no other reading joins it (most groups have one reading).
     std::shared_ptr<CQ_PreparedEntry> pAlone;
+    // It refers to media files, which a run into a device or a pipe leaves out.
+    bool bMediaLeftOut = false;
 };
 
 // The objects one thread uses for the entry-local steps: its own termbase reference and its

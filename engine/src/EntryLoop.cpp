@@ -9,6 +9,7 @@
 #include <definition/CQ_ExportData.h>
 
 #include "CQ_EntryClasses.h"
+#include "CQ_ExportTarget.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -184,7 +185,7 @@ void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryT
         // the kernel object's interface takes.
         if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
             const _bstr_t bstrResolved = xoEntry->GetdocumentElement()->Getxml();
-            const _bstr_t bstrExported = v_ExportMultimedia(bstrResolved);
+            const _bstr_t bstrExported = v_ExportMultimedia(bstrResolved, coPrepared);
             // An answer other than the text given is the entry from now on.
             if (!engine_dom::b_SameText(bstrExported, bstrResolved)) {
                 xoEntry = engine_dom::xo_CreateDocument();
@@ -237,6 +238,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
         return;  // the export stops before this entry: nothing of it is written or logged
     }
     try {
+        v_NoteMediaLeftOut(coPrepared);
         switch (coPrepared.eOutcome) {
             case et_Outcome::ec_PassedOver:
                 break;
@@ -284,7 +286,8 @@ BOOL CQ_Kernel::b_IsCancel(const _com_error& error) const {
 }
 
 void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {
-    if (m_nDropped++ == 0) {
+    // An entry that failed at several index hits is one entry kept out of the file.
+    if (m_anDroppedEntries.insert(nEntry).second && m_nDropped++ == 0) {
         m_nFirstDropped = nEntry;
         m_coFirstDropReason = engine_strings::co_ErrorReason(error);
     }
@@ -296,6 +299,11 @@ CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
     if (m_nDropped > 0) {
         coSummary.v_Format(engine_strings::co_Load(IDS_ENTRIES_DROPPED), m_nDropped,
                            m_nFirstDropped, m_coFirstDropReason);
+        if (m_pExportTarget->b_IsDiscarded() && m_coRunFailure.b_IsEmpty()) {
+            // The run ended, but with no entry exported it replaced no export file.
+            coSummary.v_Append(u' ');
+            coSummary.v_Append(co_GetExportFileLeft());
+        }
     }
     return coSummary;
 }

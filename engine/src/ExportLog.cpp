@@ -164,14 +164,18 @@ void CQ_Kernel::v_NoteLogFailure(HRESULT hr, int nErrno) {
 CQ_UString CQ_Kernel::co_GetLogFailure() const {
     CQ_UString coText;
     if (FAILED(m_hrLog)) {
-        coText.v_Format(co_Load(IDS_LOG_NOT_WRITTEN), m_coLogFailure);
+        // Whether the export file was written is the first thing its user needs to know.
+        const BOOL bExportWritten = !m_bExportFileFailed && !m_pExportTarget->b_IsDiscarded();
+        coText.v_Format(co_Load(bExportWritten ? IDS_LOG_NOT_WRITTEN : IDS_LOG_ALSO_NOT_WRITTEN),
+                        m_coLogFailure);
     }
     return coText;
 }
 
 void CQ_Kernel::v_RaiseIfLogFailed() {
     if (FAILED(m_hrLog)) {
-        engine_strings::v_RaiseWithDescription(m_hrLog, co_GetLogFailure());
+        // With whatever else the caller must learn: a log that fails hides no dropped entry.
+        engine_strings::v_RaiseWithDescription(m_hrLog, co_GetRunProblems());
     }
 }
 
@@ -199,8 +203,9 @@ void CQ_Kernel::v_WriteLogTrailer(ILxTermbase* pTermbase) {
         coLine.v_Format(co_Load(IDS_LOG_TOTAL_INDEX_TERMS), m_nTotal);
         v_WriteLogLine(coLine);
     }
+    // Entries written into a file that failed (a full disk, /dev/full) were not exported.
     coLine.v_Format(co_Load(IDS_LOG_TOTAL_EXPORTED),
-                    m_pExportTarget->b_IsDiscarded() ? 0 : m_nExported);
+                    m_pExportTarget->b_IsDiscarded() || m_bExportFileFailed ? 0 : m_nExported);
     v_WriteLogLine(coLine);
     v_CloseLog();
 }

@@ -127,6 +127,7 @@ BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
     if (m_bSortLangResolved) {
         v_RefuseUnresolvedSortIndex(coStoredLang);
     }
+    v_RefuseFilterWithoutLanguages();
 
     v_RefuseUnsafeFiles();
     v_OpenExportFile();
@@ -209,6 +210,38 @@ void CQ_Kernel::v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang) {
         nReason = IDS_NO_TARGET_SORT_INDEX;
     }
     engine_strings::v_RaiseWithDescription(E_INVALIDARG, engine_strings::co_Load(nReason));
+}
+
+void CQ_Kernel::v_RefuseFilterWithoutLanguages() {
+    const long nFilterId = m_pExportData->i_GetActiveFilterID();
+    if (nFilterId == -1) {
+        return;
+    }
+    CQ_UString coCondition;
+    try {
+        coCondition =
+            engine_dom::co_FromBstr(m_xoTermbase->GetFilter(m_bstrTermbaseName, nFilterId));
+    } catch (const _com_error&) {
+        return;  // a filter that cannot be read fails where the run sets it up
+    }
+    // A placeholder left as the language stands for none, as with the sort index.
+    auto bMissing = [](const CQ_UString& coLang, const CQ_UString& coPlaceholder) {
+        return coLang.b_IsEmpty() || coLang.vi_Compare(coPlaceholder, 0) == 0;
+    };
+    UINT nReason = 0;
+    if (bMissing(m_coSourceLang, CQ_Variables::sco_Source()) &&
+        CQ_FilterMatch::sb_UsesVariable(coCondition.vw_Get(), u"source")) {
+        nReason = IDS_FILTER_NEEDS_SOURCE;
+    } else if (bMissing(m_coTargetLang, CQ_Variables::sco_Target()) &&
+               CQ_FilterMatch::sb_UsesVariable(coCondition.vw_Get(), u"target")) {
+        nReason = IDS_FILTER_NEEDS_TARGET;
+    }
+    if (nReason != 0) {
+        m_eStartRefusal = ec_RefusedFilter;
+        CQ_UString coText;
+        coText.v_Format(engine_strings::co_Load(nReason), m_pExportData->co_GetFilterName());
+        engine_strings::v_RaiseWithDescription(E_INVALIDARG, coText);
+    }
 }
 
 void CQ_Kernel::v_RefuseUnsafeFiles() {
@@ -385,8 +418,15 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     m_bCutOff = m_coRun.g_bCancel && m_nProcessed < m_nTotal;
     m_nProcessed = 0;
     v_WriteFrameEnd();
-    // In place before the trailer: a log that ends with its totals had its export file kept.
-    v_CommitExportFile();
+    if (m_nExported == 0 && m_nDropped > 0 && !m_coRun.g_bCancel &&
+        !m_pExportTarget->b_WritesInPlace()) {
+        // Every entry failed: a file without entries replaces no earlier export. (A cancel
+        // ends a run as the user asked, with what it exported.)
+        v_DiscardExportFile();
+    } else {
+        // In place before the trailer: a log that ends with its totals had its export file kept.
+        v_CommitExportFile();
+    }
     v_WriteLogTrailer(pTermbase);
     v_RestoreStoredSortLanguage();
     m_bRunEnded = TRUE;

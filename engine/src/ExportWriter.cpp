@@ -64,6 +64,7 @@ void CQ_Kernel::v_OpenExportFile() {
         return;
     }
     m_bExportFileOpened = TRUE;
+    m_bMediaLeftOut = m_pExportTarget->b_WritesInPlace();
 
     try {
         if (!b_WritesRtfText()) {
@@ -153,6 +154,8 @@ void CQ_Kernel::v_WriteFrameEnd() {
     // Written data must reach the disk before the run reports its end.
     const HRESULT hr = engine_files::hr_Flush(m_coExportFile, &m_nExportFileErrno);
     if (FAILED(hr)) {
+        m_bExportFileFailed = TRUE;
+        m_hrExportFile = hr;
         v_RaiseExportFileError(hr);
     }
 }
@@ -206,6 +209,7 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
     if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
         throw *coPrepared.oError;  // nothing of an entry the cancel cut is written, nor its heading
     }
+    v_NoteMediaLeftOut(coPrepared);
     v_WriteOutput(coPrepared);
 }
 
@@ -222,7 +226,7 @@ void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrde
         bstrText = xoEntry->transformNode(coContext.xoOrderXsl->GetdocumentElement());
         bHaveText = true;
         try {
-            bstrText = v_ExportMultimedia(bstrText);
+            bstrText = v_ExportMultimedia(bstrText, coPrepared);
             xoEntry->loadXML(bstrText);
             v_RemoveMultimediaAttributes(xoEntry);
             MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();

@@ -8,6 +8,13 @@ namespace {
 
 constexpr long snc_NoFilter = -1;
 
+// A character that continues an XPath name (a QName: its prefix, colon and local part).
+bool b_IsNameCharacter(char16_t uChar) {
+    return (uChar >= u'a' && uChar <= u'z') || (uChar >= u'A' && uChar <= u'Z') ||
+           (uChar >= u'0' && uChar <= u'9') || uChar == u'_' || uChar == u'-' || uChar == u'.' ||
+           uChar == u':' || uChar >= 0x80;
+}
+
 }  // namespace
 
 CQ_FilterMatch::~CQ_FilterMatch() {
@@ -35,6 +42,25 @@ void CQ_FilterMatch::v_Init(ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermba
         m_xoKernel->InitFilter(bstrDefinition, bstrSource, bstrTarget);
     }
     m_bNeedInit = FALSE;
+}
+
+BOOL CQ_FilterMatch::sb_UsesVariable(std::u16string_view svCondition, std::u16string_view svName) {
+    for (std::size_t i = 0; i < svCondition.size(); ++i) {
+        const char16_t uChar = svCondition[i];
+        if (uChar == u'\'' || uChar == u'"') {
+            const std::size_t nClose = svCondition.find(uChar, i + 1);
+            if (nClose == std::u16string_view::npos) {
+                return FALSE;
+            }
+            i = nClose;
+        } else if (uChar == u'$' && svCondition.substr(i + 1, svName.size()) == svName) {
+            const std::size_t nAfter = i + 1 + svName.size();
+            if (nAfter == svCondition.size() || !b_IsNameCharacter(svCondition[nAfter])) {
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
 }
 
 BOOL CQ_FilterMatch::b_Match(const CQ_UString& coEntryXml) {

@@ -5,7 +5,9 @@
 #include <basis/CQ_FileName.h>
 #include <definition/CQ_ExportData.h>
 
+#include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
+#include "EngineStrings.h"
 
 CQ_UString CQ_Kernel::co_GetMediaFolder() const {
     // "media_" and the export file's name without its extension, in the export file's folder.
@@ -26,7 +28,12 @@ CQ_UString CQ_Kernel::co_GetMediaFolder() const {
     return coFolder;
 }
 
-_bstr_t CQ_Kernel::v_ExportMultimedia(const _bstr_t& bstrEntryXml) {
+_bstr_t CQ_Kernel::v_ExportMultimedia(const _bstr_t& bstrEntryXml, CQ_PreparedEntry& coPrepared) {
+    if (m_bMediaLeftOut) {
+        // A folder beside a device or a pipe (/dev/media_null) is no place for them.
+        coPrepared.bMediaLeftOut = true;
+        return bstrEntryXml;
+    }
     const CQ_UString coFolder = co_GetMediaFolder();
     return m_xoKernel->ExportMultimedia(bstrEntryXml, engine_dom::bstr_FromString(coFolder),
                                         m_xoTermbase.GetInterfacePtr(), m_bstrTermbaseName);
@@ -45,4 +52,14 @@ void CQ_Kernel::v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntr
         MSXML2::IXMLDOMElementPtr xoElement = xoNodes->Getitem(i);
         xoElement->removeAttribute(bstrAttribute);
     }
+}
+
+void CQ_Kernel::v_NoteMediaLeftOut(const CQ_PreparedEntry& coPrepared) {
+    if (!coPrepared.bMediaLeftOut || m_bMediaNoteWritten) {
+        return;
+    }
+    m_bMediaNoteWritten = TRUE;
+    CQ_UString coLine;
+    coLine.v_Format(engine_strings::co_Load(IDS_MEDIA_LEFT_OUT), m_pExportData->co_GetOutput());
+    v_WriteLogLine(coLine);
 }

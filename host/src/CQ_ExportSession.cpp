@@ -106,23 +106,24 @@ RunFiles co_RunFilesBefore(const std::string& output, const std::string& log) {
     return files;
 }
 
-void v_PrintRunFiles(const fs::path& output, const fs::path& log, bool bLogWritten) {
-    std::printf("export file: %s\n", output.c_str());
+void v_PrintRunFiles(const fs::path& output, const fs::path& log, bool bLogWritten,
+                     std::FILE* out) {
+    std::fprintf(out, "export file: %s\n", output.c_str());
     std::optional<long> exported;
     if (bLogWritten) {
-        std::printf("log file: %s\n", log.c_str());
+        std::fprintf(out, "log file: %s\n", log.c_str());
         exported = host_text::on_ExportedEntries(log.string());
     } else if (!log.empty()) {
         // The run goes on without a log it cannot create.
-        std::printf("log file: none (%s could not be created)\n", log.c_str());
+        std::fprintf(out, "log file: none (%s could not be created)\n", log.c_str());
     }
     std::error_code error;
     const fs::path media = output.parent_path() / ("media_" + output.stem().string());
     if (fs::is_directory(media, error)) {
-        std::printf("media folder: %s\n", media.c_str());
+        std::fprintf(out, "media folder: %s\n", media.c_str());
     }
     if (exported) {
-        std::printf("entries exported: %ld\n", *exported);
+        std::fprintf(out, "entries exported: %ld\n", *exported);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxTermbase.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -89,6 +90,6 @@ RunFiles co_RunFilesBefore(const std::string& output, const std::string& log);
 // Prints the export file and what else the run wrote: the log when bLogWritten (else why there
 // is none), the media folder and the count of exported entries.
 void v_PrintRunFiles(const std::filesystem::path& output, const std::filesystem::path& log,
-                     bool bLogWritten);
+                     bool bLogWritten, std::FILE* out = stdout);
 
 }  // namespace host_session

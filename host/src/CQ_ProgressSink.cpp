@@ -1,9 +1,9 @@
 #include "CQ_ProgressSink.h"
 
+#include "CQ_StopSignals.h"
+
 #include <algorithm>
 #include <string>
-
-std::atomic<bool> CQ_ProgressSink::s_bInterrupted{false};
 
 std::span<const lxcom::InterfaceEntry> CQ_ProgressSink::interface_map() {
     static const lxcom::InterfaceEntry map[] = {
@@ -30,7 +30,7 @@ std::span<const lxcom::DispatchMember<CQ_ProgressSink>> CQ_ProgressSink::dispatc
 }
 
 HRESULT CQ_ProgressSink::hr_OnProgress(LONG nProcessed, LONG, VARIANT_BOOL* pbCancel) {
-    if (pbCancel && s_bInterrupted.load()) {
+    if (pbCancel && m_pSignals && m_pSignals->n_Received() != 0) {
         *pbCancel = VARIANT_TRUE;
     }
     const int nPercent = std::clamp(static_cast<int>(nProcessed), 0, 100);

@@ -1,15 +1,16 @@
 #pragma once
 // The export subcommand's _ICommonEvents sink: draws a progress bar on a terminal and asks the
-// run to stop once Ctrl-C was pressed.
+// run to stop once a stop signal (Ctrl-C, SIGTERM, SIGHUP) has come.
 
 #include <lxcom/com.h>
 #include <lxcom/dispatch.h>
 #include <lxcom/object.h>
 #include <lxexport/ILxExport.h>
 
-#include <atomic>
 #include <cstdio>
 #include <span>
+
+class CQ_StopSignals;
 
 class CQ_ProgressSink : public lxcom::ObjectRoot,
                         public lxcom::DispatchImpl<CQ_ProgressSink, _ICommonEvents> {
@@ -24,10 +25,11 @@ public:
 
     HRESULT hr_OnProgress(LONG nProcessed, LONG nTotal, VARIANT_BOOL* pbCancel);
 
-    // Set from the SIGINT handler.
-    static std::atomic<bool> s_bInterrupted;
+    // The signals whose arrival cancels the run; none: nothing cancels it.
+    void v_SetStopSignals(const CQ_StopSignals* pSignals) { m_pSignals = pSignals; }
 
 private:
     std::FILE* m_out = nullptr;
+    const CQ_StopSignals* m_pSignals = nullptr;
     int m_nLastDrawn = -1;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, Ctrl-C (SIGINT), SIGTERM and SIGHUP ask the work in progress to stop instead of
 // ending the program, so the work can remove what it has half written. A second such signal
-// ends the program at once, as it would without this object.
+// ends the program at once, with 128 and that signal's number.
 
 #include <csignal>
 

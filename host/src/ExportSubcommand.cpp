@@ -6,15 +6,16 @@
 #include "CQ_HostText.h"
 #include "CQ_InputFile.h"
 #include "CQ_ProgressSink.h"
+#include "CQ_StopSignals.h"
 #include "CQ_Subcommand.h"
 
 #include <lxcom/com.h>
 #include <lxexport/ILxExport.h>
 #include <lxproduct/ILxTermbase.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -22,8 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int snc_ExitInterrupted = 130;
 
 const char kUsage[] =
     "usage: lxexport export --termbase TERMBASE --definition DEFINITION.xml [--output FILE]\n"
@@ -38,7 +37,8 @@ const char kUsage[] =
     "--description default to those the definition file keeps (the name to the file's name);\n"
     "the log names the definition. --jobs sets the number of threads that work on the entries\n"
     "(default: the machine's cores, up to 8; 1 does everything on one thread); the export\n"
-    "file and the log are the same for any number. Ctrl-C cancels the run (exit status 130).\n";
+    "file and the log are the same for any number. Ctrl-C, SIGTERM or SIGHUP cancel the run\n"
+    "(exit status 128 and the signal's number: 130 for Ctrl-C).\n";
 
 struct Options : host_session::SessionOptions {
     std::optional<std::string> output;
@@ -137,9 +137,40 @@ bool b_IsUtf8(const std::string& text) {
     return true;
 }
 
+// Whether the export file is this process's standard output (/dev/stdout, or its file).
+bool b_IsStandardOutput(const fs::path& path) {
+    struct stat named {};
+    struct stat out {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
+// One line on standard error for each line of the message (the module separates the problems
+// of a run by CR LF).
 int n_Fail(const std::string& message) {
-    std::fprintf(stderr, "lxexport export: %s\n", message.c_str());
+    std::size_t nStart = 0;
+    while (nStart <= message.size()) {
+        std::size_t nEnd = message.find('\n', nStart);
+        if (nEnd == std::string::npos) {
+            nEnd = message.size();
+        }
+        std::string line = message.substr(nStart, nEnd - nStart);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() || nStart == 0) {
+            std::fprintf(stderr, "lxexport export: %s\n", line.c_str());
+        }
+        nStart = nEnd + 1;
+    }
     return g_nExitFailure;
+}
+
+// A stop signal before the run began: nothing was written.
+int n_Stopped(int signal) {
+    std::fprintf(stderr, "lxexport export: %s: stopped before the export started\n",
+                 CQ_StopSignals::spsz_Name(signal));
+    return 128 + signal;
 }
 
 // The module runs a definition of any export type; one it does not know is most likely a
@@ -158,14 +189,6 @@ void v_WarnOfExportType(const CQ_DefinitionFile& definition) {
                  "lxexport export: warning: the definition's export type (CheckedButton) is %s, "
                  "not 288 (complete), 289 (partial), 290 or 291 (custom); the export goes on\n",
                  type.empty() ? "missing" : ("'" + type + "'").c_str());
-}
-
-void v_OnInterrupt(int) {
-    if (CQ_ProgressSink::s_bInterrupted.exchange(true)) {
-        static constexpr char sac_Line[] = "\nlxexport: stopped at once\n";
-        (void)!::write(STDERR_FILENO, sac_Line, sizeof sac_Line - 1);
-        ::_exit(snc_ExitInterrupted);
-    }
 }
 
 // Runs the export; answers ShowWizard's HRESULT. A run that kept entries out of the export file
@@ -200,19 +223,12 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
         SUCCEEDED(xoContainer->FindConnectionPoint(lxcom::uuidof<_ICommonEvents>(), &xoPoint))) {
         xoPoint->Advise(static_cast<_ICommonEvents*>(pSink), &nCookie);
     }
-    struct sigaction interrupt {};
-    struct sigaction previous {};
-    interrupt.sa_handler = &v_OnInterrupt;
-    sigemptyset(&interrupt.sa_mask);
-    sigaction(SIGINT, &interrupt, &previous);
-
     SetErrorInfo(0, nullptr);
     hr = pExport->ShowWizard();
     if (hr == S_FALSE) {
         droppedEntries = host_text::co_TakeErrorDescription();
     }
 
-    sigaction(SIGINT, &previous, nullptr);
     pSink->v_Finish();
     if (xoPoint && nCookie) {
         xoPoint->Unadvise(nCookie);
@@ -221,6 +237,8 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
 }
 
 int n_RunExport(const std::vector<std::string>& arguments) {
+    // From the start: a stop signal ends the command as a cancel, never midway through a write.
+    CQ_StopSignals signals;
     Options options;
     std::string error;
     if (!b_Parse(arguments, options, error)) {
@@ -263,6 +281,9 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     if (!host_session::b_OpenSession(options, session, error)) {
         return n_Fail(error);
     }
+    if (const int signal = signals.n_Received(); signal != 0) {
+        return n_Stopped(signal);
+    }
     HRESULT hr = S_OK;
     lxcom::Object<CQ_ProgressSink>* pSink = nullptr;
     if (FAILED(hr = lxcom::Object<CQ_ProgressSink>::create_instance(&pSink))) {
@@ -271,6 +292,7 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     _ICommonEventsPtr xoSink;
     xoSink.Attach(pSink);
     pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
+    pSink->v_SetStopSignals(&signals);
 
     // Files left by an earlier run must not pass for this run's.
     const host_session::RunFiles files = host_session::co_RunFilesBefore(
@@ -288,36 +310,41 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         return n_Fail(host_session::co_SourceTargetFailure(&definition, options.sourceLang,
                                                            options.targetLang));
     }
+    // The report goes where it cannot end up inside the export file.
+    std::FILE* report = b_IsStandardOutput(output) ? stderr : stdout;
+    const bool bWritten = host_session::b_WrittenByThisRun(output, files.outputBefore);
     if (FAILED(hr)) {
-        if (host_session::b_WrittenByThisRun(output, files.outputBefore)) {
+        if (bWritten) {
             // The export file is complete and in place; what failed is the log.
             if (!options.quiet) {
-                std::printf("export file: %s\n", output.c_str());
+                std::fprintf(report, "export file: %s\n", output.c_str());
             }
             return n_Fail(host_text::co_HResult(hr));
         }
         return n_Fail("export failed: " + host_text::co_HResult(hr));
     }
 
-    if (!host_session::b_WrittenByThisRun(output, files.outputBefore)) {
+    if (!bWritten && !b_IsDeviceOrPipe(output)) {
+        if (!droppedEntries.empty()) {
+            return n_Fail(droppedEntries);  // every entry failed; it says what became of the file
+        }
         if (session.xoTermbase->GetEntryCount(session.bstrTermbaseName) == 0) {
             return n_Fail(options.termbase + ": the termbase is empty; nothing was exported");
         }
-        if (!b_IsDeviceOrPipe(output)) {
-            return n_Fail(output.string() + ": no export file was written");
-        }
+        return n_Fail(output.string() + ": no export file was written");
     }
-    const bool bInterrupted = CQ_ProgressSink::s_bInterrupted.load();
+    const int nSignal = signals.n_Received();
     if (!options.quiet) {
         host_session::v_PrintRunFiles(output, files.log,
-                                      host_session::b_WrittenByThisRun(files.log, files.logBefore));
-        if (bInterrupted) {
-            std::printf("export cancelled\n");
+                                      host_session::b_WrittenByThisRun(files.log, files.logBefore),
+                                      report);
+        if (nSignal != 0) {
+            std::fprintf(report, "export cancelled\n");
         }
     }
     // A partial export never passes for a complete one.
     const int nStatus = droppedEntries.empty() ? g_nExitSuccess : n_Fail(droppedEntries);
-    return bInterrupted ? snc_ExitInterrupted : nStatus;
+    return nSignal != 0 ? 128 + nSignal : nStatus;
 }
 
 const CQ_SubcommandRegistration g_export({"export",

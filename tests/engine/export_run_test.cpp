@@ -623,7 +623,8 @@ TEST_P(ExportRun, ExportFileThatCannotBeWrittenEndsTheRunAsFailed) {
     EXPECT_TRUE(b_HasLine(log_lines,
                           "The export was stopped because of an error: The export "
                           "file could not be written: /dev/full: No space left on device"));
-    EXPECT_EQ(co_LastLine(log_lines), "Total number of exported entries: 20");
+    // The entries went into a file that failed: none of them counts as exported.
+    EXPECT_EQ(co_LastLine(log_lines), "Total number of exported entries: 0");
 }
 
 TEST(ExportRunStart, SortIndexWithoutALanguageRefusesTheRunBeforeAnyFileIsWritten) {

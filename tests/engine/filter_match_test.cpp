@@ -162,3 +162,23 @@ TEST(FilterSetUp, KernelObjectSeesTheShortElementNames) {
               "lang=\"EN-US\"/><tG><t>apple</t></tG></lG></cG>");
     EXPECT_NE(co_ReadUtf16File(folder / "terms.xml").find("<term>apple</term>"), std::string::npos);
 }
+
+TEST(FilterSetUp, ALanguageVariableIsFoundOutsideStringsOnly) {
+    const struct {
+        const char16_t* condition;
+        bool bUsesTarget;
+    } cases[] = {
+        {u"languageGrp[language/@type = $target]/termGrp", true},
+        {u"$target=language/@type", true},
+        {u"language/@type = '$target'", false},
+        {u"language/@type = \"$target\" or $target", true},
+        {u"$targets = 1", false},
+        {u"$target-x = 1", false},
+        {u"$source = 'x'", false},
+        {u"language/@type = 'unclosed $target", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CQ_FilterMatch::sb_UsesVariable(c.condition, u"target") == TRUE, c.bUsesTarget)
+            << lxcom::to_utf8(c.condition);
+    }
+}

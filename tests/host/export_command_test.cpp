@@ -3,7 +3,10 @@
 #include <lxcom/registry.h>
 #include <lxproduct/store/CQ_SqliteDatabase.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,14 +93,15 @@ protected:
         fs::remove_all(m_folder);
     }
 
-    Result Run(const std::string& arguments) {
+    // `into` says where standard output goes.
+    Result Run(const std::string& arguments, const std::string& into = ">out.txt") {
         const std::string program = "LC_ALL=C " + m_runAs + "'" + LX_PROGRAM + "' " + arguments;
         // Limits are set in a subshell that then becomes lxexport: the shell's own redirections
         // need descriptors that a tight limit would refuse.
         const std::string command =
             "cd '" + m_folder.string() + "' && " +
             (m_limits.empty() ? program : "(" + m_limits + "exec env " + program + ")") +
-            " >out.txt 2>err.txt";
+            " 2>err.txt " + into;
         Result result;
         const int status = std::system(command.c_str());
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -183,6 +187,11 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
         << Replaced(partial, "<xsl:template match=\"/conceptGrp\">",
                     "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
                     "no selection</xsl:message>");
+    // The termbase's filter 2 compares with $target.
+    std::ofstream(m_folder / "target-filter.xml") << Replaced(
+        partial, "<ActiveFilterID dt:dt=\"i4\">1</ActiveFilterID><FilterName>Fruit only",
+        "<ActiveFilterID dt:dt=\"i4\">2</ActiveFilterID><FilterName>With a target "
+        "term");
     struct Case {
         std::string arguments;
         int status;
@@ -222,9 +231,11 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
          1,
          "lxexport export: export failed: 0x80070057: The export is sorted by an index, but the "
          "definition names no sort language.\n"},
-        // The run ends and writes its files, but it is not a success.
-        {"export --termbase sample.lxtb --definition failing-selection.xml --output p.xml", 1,
-         "lxexport export: Entries not exported because of errors: "},
+        {"export --termbase sample.lxtb --definition target-filter.xml --output p.xml "
+         "--source English",
+         1,
+         "lxexport export: export failed: 0x80070057: The filter \"With a target term\" uses "
+         "the target language, but no target language was given.\n"},
         {"export --termbase sample.lxtb", 2, "lxexport export: --termbase and --definition"},
         {"export --bogus", 2, "lxexport export: unknown argument '--bogus'\n"},
         {"export --termbase sample.lxtb --definition d.xml --jobs 0", 2,
@@ -258,6 +269,13 @@ TEST_F(ExportCommandTest, FilesThatMayNotBeReadOrWrittenSaySo) {
     fs::permissions(m_folder / "locked.lxtb", fs::perms::none);
     fs::create_directory(m_folder / "locked");
     fs::permissions(m_folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    // An export file anyone may write, in a folder where no one may make a file.
+    fs::create_directory(m_folder / "sealed");
+    std::ofstream(m_folder / "sealed" / "old.xml") << "the previous export";
+    fs::permissions(m_folder / "sealed" / "old.xml", fs::perms::all);
+    fs::permissions(m_folder / "sealed", fs::perms::owner_read | fs::perms::owner_exec |
+                                             fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
     if (::geteuid() == 0) {
         // Root reads every file, so lxexport runs as nobody, who must be able to write the
         // registry file into the folder.
@@ -281,6 +299,11 @@ TEST_F(ExportCommandTest, FilesThatMayNotBeReadOrWrittenSaySo) {
              " --output locked/out.xml --log out.log",
          "lxexport export: export failed: 0x80070005: The export file cannot be created. "
          "locked/out.xml: Permission denied\n"},
+        {"export --termbase sample.lxtb --definition " + Example("complete-export.xml") +
+             " --output sealed/old.xml --log out.log",
+         "lxexport export: export failed: 0x80070005: The export file cannot be created. "
+         "sealed/old.xml: its folder sealed does not allow new files (Permission denied), and the "
+         "export is written as a new file there\n"},
         {"import locked.xml new.lxtb",
          "lxexport import: locked.xml: cannot be read: Permission denied\n"},
     };
@@ -414,6 +437,135 @@ TEST_F(ExportCommandTest, ALogThatCannotBeWrittenIsReportedWithItsReason) {
     EXPECT_EQ(Read(m_folder / "complete.xml"), Read(fs::path(LX_EXPECTED) / "complete.xml"));
 }
 
+// A run in which every entry failed ends with its log, but its empty export replaces nothing,
+// and a log that fails as well hides none of it.
+TEST_F(ExportCommandTest, ARunWhoseEveryEntryFailedKeepsThePreviousExport) {
+    ImportSample();
+    std::ofstream(m_folder / "failing-selection.xml") << Replaced(
+        Read(fs::path(LX_EXAMPLES) / "partial-export.xml"), "<xsl:template match=\"/conceptGrp\">",
+        "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
+        "no selection</xsl:message>");
+    std::ofstream(m_folder / "previous.xml") << "the previous export";
+    const std::string run = "export --termbase sample.lxtb --definition failing-selection.xml";
+    const std::string dropped =
+        "lxexport export: Entries not exported because of errors: 10. "
+        "The first, entry 1: ";
+
+    Result result = Run(run + " --output previous.xml --log p.log");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.starts_with(dropped)) << result.err;
+    EXPECT_TRUE(
+        result.err.ends_with(" The export file previous.xml was left as it was before the "
+                             "export.\n"))
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Read(m_folder / "previous.xml"), "the previous export");
+    EXPECT_NE(ReadUtf16(m_folder / "p.log").find("Total number of exported entries: 0"),
+              std::string::npos);
+
+    result = Run(run + " --output new.xml --log p.log");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("The export file new.xml was not created."), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(m_folder / "new.xml"));
+
+    // Sorted by an index, an entry fails at each of its terms, but it is one entry dropped: the
+    // termbase has 36, its English index 41 terms.
+    std::string custom = Read(fs::path(LX_EXAMPLES) / "custom-export.xml");
+    const std::size_t template_at =
+        custom.find('>', custom.find("<xsl:template", custom.find("<TextXSLT>")));
+    custom.insert(template_at + 1, "<xsl:message terminate=\"yes\">broken</xsl:message>");
+    std::ofstream(m_folder / "failing-custom.xml") << custom;
+    result =
+        Run("export --termbase sample.lxtb --definition failing-custom.xml --output c.html "
+            "--log c.log --source English --target German");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(
+        result.err.starts_with("lxexport export: Entries not exported because of errors: "
+                               "36. "))
+        << result.err;
+
+    if (fs::exists("/dev/full")) {
+        result = Run(run + " --output previous.xml --log /dev/full");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(
+            result.err.starts_with("lxexport export: export failed: 0x80070070: "
+                                   "Entries not exported because of errors: 10."))
+            << result.err;
+        EXPECT_TRUE(
+            result.err.ends_with("\nlxexport export: The log file could not be written: "
+                                 "/dev/full: No space left on device\n"))
+            << result.err;
+        EXPECT_EQ(Read(m_folder / "previous.xml"), "the previous export");
+    }
+}
+
+// Standard output as the export file, into a pipe or a file; a pipe or device gets no media
+// folder beside it, and one that fails counts no entry as exported.
+TEST_F(ExportCommandTest, DevicesAndPipesTakeTheExportWithoutMediaFolders) {
+    ImportSample();
+    const std::string run = "export --termbase sample.lxtb --definition " +
+                            Example("complete-export.xml") + " --log out.log";
+    auto IsWholeExport = [](const std::string& bytes) {
+        return bytes.starts_with("\xFF\xFE<\0?\0x\0m\0l\0") &&
+               bytes.ends_with(std::string("<\0/\0l\0x\0f\0>\0", 12));
+    };
+
+    Result result = Run(run + " --output /dev/stdout", "| cat >piped.xml");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(IsWholeExport(Read(m_folder / "piped.xml")));
+    // The report does not go into the export.
+    EXPECT_NE(result.err.find("export file: /dev/stdout\n"), std::string::npos) << result.err;
+    EXPECT_NE(ReadUtf16(m_folder / "out.log")
+                  .find("The export file /dev/stdout is a device or a pipe, so the entries' media "
+                        "files were not exported."),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists("/dev/media_stdout"));
+
+    result = Run(run + " --output /dev/stdout", ">redirected.xml");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(IsWholeExport(Read(m_folder / "redirected.xml")));
+
+    ASSERT_EQ(::mkfifo((m_folder / "fifo.xml").c_str(), 0600), 0);
+    result =
+        Run(run + " --output fifo.xml", "& cat '" + (m_folder / "fifo.xml").string() + "' >'" +
+                                            (m_folder / "from-fifo.xml").string() + "'; wait $!");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(IsWholeExport(Read(m_folder / "from-fifo.xml")));
+    EXPECT_FALSE(fs::exists(m_folder / "media_fifo"));
+
+    if (fs::exists("/dev/full")) {
+        result = Run(run + " --output /dev/full");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(ReadUtf16(m_folder / "out.log").find("Total number of exported entries: 0\r\n"),
+                  std::string::npos);
+    }
+}
+
+// A run onto an export file removes the temporary files that killed runs onto it left, and
+// nothing else.
+TEST_F(ExportCommandTest, TemporaryFilesOfKilledRunsAreRemovedByTheNextRun) {
+    ImportSample();
+    for (const char* name : {".out.xml.Ab3dE9.tmp", ".out.xml.Held01.tmp", ".out.xml.Ab3dE.tmp",
+                             ".out.xml.Ab3dE9.tmp~", ".other.xml.Ab3dE9.tmp"}) {
+        std::ofstream(m_folder / name) << "left";
+    }
+    fs::create_symlink("previous.xml", m_folder / ".out.xml.Link01.tmp");
+    // One that a running export holds.
+    const int held = ::open((m_folder / ".out.xml.Held01.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Result result = Run("export --termbase sample.lxtb --definition " +
+                              Example("complete-export.xml") + " --output out.xml --log out.log");
+    ::close(held);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::exists(m_folder / ".out.xml.Ab3dE9.tmp"));
+    for (const char* name : {".out.xml.Held01.tmp", ".out.xml.Ab3dE.tmp", ".out.xml.Ab3dE9.tmp~",
+                             ".other.xml.Ab3dE9.tmp"}) {
+        EXPECT_TRUE(fs::exists(m_folder / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(m_folder / ".out.xml.Link01.tmp"));
+}
+
 TEST_F(ExportCommandTest, RegisterAndUnregisterTheModule) {
     const std::u16string key =
         u"HKCR\\CLSID\\{73B1F653-A8FA-4ED0-8197-1DBE55F55A06}\\InprocServer32";
@@ -478,7 +630,7 @@ TEST_F(ExportCommandTest, TheLogNamesTheDefinitionTheFileKeepsOrTheCommandLineGi
     }
 }
 
-TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {
+TEST_F(ExportCommandTest, CtrlCSigtermOrSighupCancelTheRunWithItsEndsWritten) {
     // Enough entries for the run to take a moment, few enough for progress events per batch.
     std::ofstream source(m_folder / "source.xml");
     source << "<termbase name=\"Many\"><index name=\"English\" locale=\"EN-US\"/>"
@@ -492,32 +644,44 @@ TEST_F(ExportCommandTest, CtrlCCancelsTheRunWithItsEndsWritten) {
     source.close();
     ASSERT_EQ(Run("import source.xml many.lxtb").status, 0);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        ::chdir(m_folder.c_str());
-        ::freopen("out.txt", "w", stdout);
-        ::freopen("err.txt", "w", stderr);
-        ::execl(LX_PROGRAM, LX_PROGRAM, "export", "--termbase", "many.lxtb", "--definition",
-                (std::string(LX_EXAMPLES) + "/complete-export.xml").c_str(), "--output", "many.xml",
-                "--log", "many.log", static_cast<char*>(nullptr));
-        _exit(127);
+    // SIGTERM and SIGHUP stop it as Ctrl-C does.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(m_folder / "many.log");
+        const pid_t child = fork();
+        if (child == 0) {
+            ::chdir(m_folder.c_str());
+            ::freopen("out.txt", "w", stdout);
+            ::freopen("err.txt", "w", stderr);
+            ::execl(LX_PROGRAM, LX_PROGRAM, "export", "--termbase", "many.lxtb", "--definition",
+                    (std::string(LX_EXAMPLES) + "/complete-export.xml").c_str(), "--output",
+                    "many.xml", "--log", "many.log", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The log is opened when the run starts, after the interrupt handler is in place.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(m_folder / "many.log") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << Read(m_folder / "err.txt");
+        const std::string file = ReadUtf16(m_folder / "many.xml");
+        EXPECT_TRUE(file.ends_with("</lxf>"));
+        const std::string log = ReadUtf16(m_folder / "many.log");
+        EXPECT_NE(log.find("Total number of exported entries: "), std::string::npos);
+        EXPECT_EQ(log.find("Total number of exported entries: 9000"), std::string::npos);
+        EXPECT_NE(Read(m_folder / "out.txt").find("export cancelled\n"), std::string::npos);
+        std::set<std::string> temporaries;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            if (entry.path().filename().string().starts_with(".many.xml.")) {
+                temporaries.insert(entry.path().filename().string());
+            }
+        }
+        EXPECT_EQ(temporaries, std::set<std::string>{});
     }
-    // The log is opened when the run starts, after the interrupt handler is in place.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(m_folder / "many.log") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::kill(child, SIGINT);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 130) << Read(m_folder / "err.txt");
-    const std::string file = ReadUtf16(m_folder / "many.xml");
-    EXPECT_TRUE(file.ends_with("</lxf>"));
-    const std::string log = ReadUtf16(m_folder / "many.log");
-    EXPECT_NE(log.find("Total number of exported entries: "), std::string::npos);
-    EXPECT_EQ(log.find("Total number of exported entries: 9000"), std::string::npos);
-    EXPECT_NE(Read(m_folder / "out.txt").find("export cancelled\n"), std::string::npos);
 }
 
 TEST_F(ExportCommandTest, CtrlCStopsARunawayStylesheetAndASecondOneEndsAtOnce) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <basis/CQ_UString.h>
 #include <lxcom/com.h>
 #include <lxproduct/ILxCommon.h>
@@ -25,6 +27,10 @@ public:
     void v_Release();
     // The next v_Init sets the filter up again: called before each run.
     void v_Reset() { m_bNeedInit = TRUE; }
+
+    // Whether the filter's XPath condition refers to the variable (the `source` of $source),
+    // outside its string literals.
+    static BOOL sb_UsesVariable(std::u16string_view svCondition, std::u16string_view svName);
 
 private:
     BOOL m_bNeedInit = TRUE;

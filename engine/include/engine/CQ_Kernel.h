@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <basis/CQ_Forum.h>
@@ -71,6 +72,7 @@ public:
         ec_RefusedSortIndex,        // an index that names no language
         ec_RefusedOrderStylesheet,  // the field-selection stylesheet does not compile
         ec_RefusedTextStylesheet,   // the custom-format stylesheet does not compile
+        ec_RefusedFilter,           // the filter needs a language the run was not given
     };
     et_StartRefusal n_GetStartRefusal() const { return m_eStartRefusal; }
 
@@ -93,8 +95,9 @@ public:
     // Entry count of the run and entries handed to the writer so far.
     int n_GetExported() const { return m_nExported; }
 
-    // Entries that errors kept out of the export file in this run, each with its log line;
-    // 0 while there was none. Read once the run has ended.
+    // Entries that errors kept out of the export file in this run, each with its log line; an
+    // entry met at several index hits counts once. 0 while there was none. Read once the run
+    // has ended.
     int n_GetDropped() const { return m_nDropped; }
     // One line for the caller: how many entries were dropped, the first of them and why.
     CQ_UString co_GetDroppedSummary() const;
@@ -134,6 +137,9 @@ private:
     // The start of the run after the sort language is settled: files, stylesheets, the first
     // batch, and the run itself on this thread or a worker.
     BOOL b_StartResolvedExport(const CQ_UString& coStoredLang);
+    // Raises when the definition's filter uses the source or target language ($source,
+    // $target) and the run has none: it would leave out every entry.
+    void v_RefuseFilterWithoutLanguages();
     void v_FetchFirstBatch();
     CQ_UString co_GetIndexBatch(const CQ_UString& coSortIndex, const CQ_UString& coStartTerm,
                                 ILxTermbasePtr xoTermbase, const _bstr_t& bstrTermbaseName);
@@ -268,7 +274,11 @@ private:
     CQ_UString co_DescribeFailedRun(const _com_error& error) const;
 
     // --- media
-    _bstr_t v_ExportMultimedia(const _bstr_t& bstrEntryXml);
+    // The entry with its media files written into the media folder; unchanged, and noted in
+    // coPrepared, when the export file is a device or a pipe, which has no folder for them.
+    _bstr_t v_ExportMultimedia(const _bstr_t& bstrEntryXml, CQ_PreparedEntry& coPrepared);
+    // The log's one line for the media that such a run leaves out, at the first entry with any.
+    void v_NoteMediaLeftOut(const CQ_PreparedEntry& coPrepared);
     void v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
     CQ_UString co_GetMediaFolder() const;
 
@@ -368,7 +378,8 @@ private:
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
     int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
     et_StartRefusal m_eStartRefusal = ec_NotRefused;
-    int m_nDropped = 0;        // entries dropped by errors
+    int m_nDropped = 0;  // entries dropped by errors
+    std::unordered_set<long> m_anDroppedEntries;
     long m_nFirstDropped = 0;  // the first of them, and why
     CQ_UString m_coFirstDropReason;
     std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
@@ -383,6 +394,8 @@ private:
     CQ_UString m_coLogFailure;          // "PATH: REASON" of that failure
     CQ_UString m_coRunFailure;          // why an error ended the run, for the caller
     BOOL m_bIndexTermsCounted = FALSE;  // m_nTotal holds the sort index's term count
+    BOOL m_bMediaLeftOut = FALSE;       // the export file is a device or a pipe: no media folder
+    BOOL m_bMediaNoteWritten = FALSE;
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is
     // joined by its successor (a worker cannot join itself).

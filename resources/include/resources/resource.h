@@ -104,6 +104,12 @@ inline constexpr UINT IDS_EXPORT_FILE_NOT_CREATED = 621;  // the path: there was
 inline constexpr UINT IDS_LOG_NOT_WRITTEN = 622;          // "path: reason" of the log
 inline constexpr UINT IDS_EXPORT_IS_TERMBASE = 623;       // the export file's path
 inline constexpr UINT IDS_LOG_IS_TERMBASE = 624;          // the log file's path
+// A filter that needs a language the run was not given (the filter's name), and the log's
+// failure when the export file was not written either
+inline constexpr UINT IDS_FILTER_NEEDS_SOURCE = 680;
+inline constexpr UINT IDS_FILTER_NEEDS_TARGET = 681;
+inline constexpr UINT IDS_LOG_ALSO_NOT_WRITTEN = 682;  // "path: reason" of the log
+inline constexpr UINT IDS_MEDIA_LEFT_OUT = 683;        // the export file's path
 
 // Dialog templates
 inline constexpr UINT IDD_WIZARD = 106;

@@ -1,6 +1,7 @@
 #include "CQ_DefinitionFile.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
@@ -70,19 +71,47 @@ bool CQ_DefinitionFile::b_LoadText(const std::string& text, std::string& error,
         error = path + ": too large for an export definition";
         return false;
     }
-    xmlResetLastError();
+    // Every error counts, the first one is reported: libxml2 keeps a document that an error
+    // such as a text node over its length limit cut short, and its last error is often only a
+    // consequence of the first.
+    struct FirstError {
+        bool bSet = false;
+        int nLine = 0;
+        int nCode = 0;
+        std::string message;
+    } first;
+    xmlSetStructuredErrorFunc(&first, [](void* pContext, xmlErrorPtr pError) {
+        auto* pFirst = static_cast<FirstError*>(pContext);
+        if (pFirst->bSet || pError == nullptr || pError->level < XML_ERR_ERROR) {
+            return;
+        }
+        pFirst->bSet = true;
+        pFirst->nLine = pError->line;
+        pFirst->nCode = pError->code;
+        pFirst->message = pError->message ? pError->message : "not well-formed XML";
+    });
+    // Entities stay references: the internal subset's are handed on with it, external ones are
+    // never loaded.
     m_doc.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!m_doc) {
-        const xmlError* last = xmlGetLastError();
-        if (last) {
-            std::string message = last->message ? last->message : "not well-formed XML";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-                message.pop_back();
-            }
-            error = path + ":" + std::to_string(last->line) + ": " + message;
-        } else {
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (first.bSet || !m_doc) {
+        m_doc.reset();
+        if (!first.bSet) {
             error = path + ": not an export definition (not well-formed XML)";
+        } else if (first.nCode == XML_ERR_NO_MEMORY ||
+                   first.message.find("huge") != std::string::npos) {
+            error = path + ":" + std::to_string(first.nLine) +
+                    ": a text is longer than the XML parser takes (" +
+                    std::to_string(XML_MAX_TEXT_LENGTH) +
+                    " bytes), so the definition cannot be "
+                    "read whole";
+        } else {
+            while (!first.message.empty() &&
+                   (first.message.back() == '\n' || first.message.back() == ' ')) {
+                first.message.pop_back();
+            }
+            error = path + ":" + std::to_string(first.nLine) + ": " + first.message;
         }
         return false;
     }
@@ -128,6 +157,10 @@ void CQ_DefinitionFile::v_SetRootAttribute(const char* name, const std::string& 
 
 std::string CQ_DefinitionFile::co_GetText() const {
     xmlBufferPtr buffer = xmlBufferCreate();
+    // The internal subset goes with it: the definition's entities are declared there.
+    if (xmlDtdPtr subset = xmlGetIntSubset(m_doc.get())) {
+        xmlNodeDump(buffer, m_doc.get(), reinterpret_cast<xmlNodePtr>(subset), 0, 0);
+    }
     xmlNodeDump(buffer, m_doc.get(), xmlDocGetRootElement(m_doc.get()), 0, 0);
     std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
                      static_cast<std::size_t>(xmlBufferLength(buffer)));

@@ -1,6 +1,7 @@
 #pragma once
-// An export definition file as the export subcommand reads it: parsed (without DTDs, external
-// entities or network), its "Output" and "Log" replaceable, and handed on as text.
+// An export definition file as the export subcommand reads it: parsed whole or refused (without
+// external entities or network), its "Output" and "Log" replaceable, and handed on as text
+// with its internal DTD subset.
 
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ public:
     std::string co_GetRootAttribute(const char* name) const;
     void v_SetRootAttribute(const char* name, const std::string& value);
 
-    // The definition as XML text (the root element, without a declaration).
+    // The definition as XML text (its internal subset and root element, without a declaration).
     std::string co_GetText() const;
 
     // Whether the definition needs the source or the target language given: it is sorted by

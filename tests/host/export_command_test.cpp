@@ -173,6 +173,12 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
     std::ofstream(m_folder / "broken.xml") << "<ExportDefinition>\n<Output>x</Output>\n";
     std::ofstream(m_folder / "empty.xml")
         << "<ExportDefinition><CheckedButton>288</CheckedButton></ExportDefinition>";
+    // A footer beyond the parser's limit for one text (which it checks when the text comes in
+    // parts, here on either side of a reference), and a definition with two errors.
+    std::ofstream(m_folder / "huge.xml")
+        << "<ExportDefinition><FooterText>" << std::string(6'000'000, 'x') << "&lt;"
+        << std::string(6'000'000, 'y') << "</FooterText></ExportDefinition>";
+    std::ofstream(m_folder / "two-errors.xml") << "<ExportDefinition>\n<a>\n</b>\n";
     // Variants of the samples: sorted by the source index with an untyped flag (the partial
     // export's field tree names no placeholder, so only the sort needs the language) or without
     // a sort language, and a field selection that fails on every entry.
@@ -202,6 +208,11 @@ TEST_F(ExportCommandTest, FailuresSayWhatIsWrongInOneLine) {
          "lxexport export: missing.lxtb: no such termbase file\n"},
         {"export --termbase sample.lxtb --definition broken.xml", 1,
          "lxexport export: broken.xml:3: "},
+        {"export --termbase sample.lxtb --definition huge.xml --output h.xml", 1,
+         "lxexport export: huge.xml:1: a text is longer than the XML parser takes (10000000 "
+         "bytes), so the definition cannot be read whole\n"},
+        {"export --termbase sample.lxtb --definition two-errors.xml --output t.xml", 1,
+         "lxexport export: two-errors.xml:3: Opening and ending tag mismatch: a line 2 and b\n"},
         {"export --termbase broken.xml --definition " + Example("complete-export.xml"), 1,
          "lxexport export: broken.xml: cannot be opened as a termbase: "},
         {"export --termbase sample.lxtb --definition " + Example("custom-export.xml") +
@@ -328,6 +339,26 @@ TEST_F(ExportCommandTest, DefinitionsOfAnyRootOrAnUnknownTypeAreRun) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(Read(m_folder / "complete.xml") == Read(fs::path(LX_EXPECTED) / "complete.xml"));
+
+    // Entities of the definition's internal subset are the module's as well as lxexport's;
+    // an external one is never read.
+    for (const char* entity :
+         {"<!ENTITY name \"a&#160;b\">", "<!ENTITY name SYSTEM \"name.txt\">"}) {
+        std::ofstream(m_folder / "entity.xml") << Replaced(
+            Replaced(complete, "<ExportDefinition",
+                     std::string("<!DOCTYPE ExportDefinition [") + entity + "]><ExportDefinition"),
+            "<Output>sample-complete.xml</Output>", "<Output>&name;.xml</Output>");
+        std::ofstream(m_folder / "name.txt") << "secret";
+        result = Run("export --termbase sample.lxtb --definition entity.xml --log entity.log");
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (std::string(entity).find("SYSTEM") == std::string::npos) {
+            EXPECT_TRUE(fs::is_regular_file(m_folder / "a\u00A0b.xml")) << result.out;
+        } else {
+            // Unread, the entity stands for nothing, in lxexport as in the module.
+            EXPECT_TRUE(fs::is_regular_file(m_folder / ".xml")) << result.out;
+            EXPECT_FALSE(fs::exists(m_folder / "secret.xml"));
+        }
+    }
 
     result = Run("export --termbase sample.lxtb --definition type.xml --output type.out");
     EXPECT_EQ(result.status, 0) << result.err;

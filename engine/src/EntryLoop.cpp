@@ -286,24 +286,16 @@ BOOL CQ_Kernel::b_IsCancel(const _com_error& error) const {
 }
 
 void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {
-    // An entry that failed at several index hits is one entry kept out of the file.
-    if (m_anDroppedEntries.insert(nEntry).second && m_nDropped++ == 0) {
-        m_nFirstDropped = nEntry;
-        m_coFirstDropReason = engine_strings::co_ErrorReason(error);
-    }
+    m_coDropped.v_Add(nEntry, error);
     v_WriteLogLine(engine_strings::co_FormatDroppedEntry(nEntry, error));
 }
 
 CQ_UString CQ_Kernel::co_GetDroppedSummary() const {
-    CQ_UString coSummary;
-    if (m_nDropped > 0) {
-        coSummary.v_Format(engine_strings::co_Load(IDS_ENTRIES_DROPPED), m_nDropped,
-                           m_nFirstDropped, m_coFirstDropReason);
-        if (m_pExportTarget->b_IsDiscarded() && m_coRunFailure.b_IsEmpty()) {
-            // The run ended, but with no entry exported it replaced no export file.
-            coSummary.v_Append(u' ');
-            coSummary.v_Append(co_GetExportFileLeft());
-        }
+    CQ_UString coSummary = m_coDropped.co_GetSummary();
+    if (!coSummary.b_IsEmpty() && m_pExportTarget->b_IsDiscarded() && m_coRunFailure.b_IsEmpty()) {
+        // The run ended, but with no entry exported it replaced no export file.
+        coSummary.v_Append(u' ');
+        coSummary.v_Append(co_GetExportFileLeft());
     }
     return coSummary;
 }

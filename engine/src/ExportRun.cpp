@@ -418,7 +418,7 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
     m_bCutOff = m_coRun.g_bCancel && m_nProcessed < m_nTotal;
     m_nProcessed = 0;
     v_WriteFrameEnd();
-    if (m_nExported == 0 && m_nDropped > 0 && !m_coRun.g_bCancel &&
+    if (m_nExported == 0 && m_coDropped.n_GetCount() > 0 && !m_coRun.g_bCancel &&
         !m_pExportTarget->b_WritesInPlace()) {
         // Every entry failed: a file without entries replaces no earlier export. (A cancel
         // ends a run as the user asked, with what it exported.)

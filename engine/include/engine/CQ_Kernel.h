@@ -6,12 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include <basis/CQ_Forum.h>
 #include <basis/CQ_UString.h>
 #include <basis/CQ_WinFile.h>
+#include <engine/CQ_DroppedEntries.h>
 #include <engine/CQ_FilterMatch.h>
 #include <engine/CQ_LxComEventProcessor.h>
 #include <engine/RunGlobals.h>
@@ -98,7 +98,7 @@ public:
     // Entries that errors kept out of the export file in this run, each with its log line; an
     // entry met at several index hits counts once. 0 while there was none. Read once the run
     // has ended.
-    int n_GetDropped() const { return m_nDropped; }
+    int n_GetDropped() const { return m_coDropped.n_GetCount(); }
     // One line for the caller: how many entries were dropped, the first of them and why.
     CQ_UString co_GetDroppedSummary() const;
     // Why an error ended the run before its last entry, with what became of the export file;
@@ -378,10 +378,7 @@ private:
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written
     int m_nExportFileErrno = 0;     // the system's reason of a failed write, 0 before one
     et_StartRefusal m_eStartRefusal = ec_NotRefused;
-    int m_nDropped = 0;  // entries dropped by errors
-    std::unordered_set<long> m_anDroppedEntries;
-    long m_nFirstDropped = 0;  // the first of them, and why
-    CQ_UString m_coFirstDropReason;
+    CQ_DroppedEntries m_coDropped;                     // entries dropped by errors
     std::unique_ptr<CQ_ExportTarget> m_pExportTarget;  // its temporary file and rename
     std::unique_ptr<CQ_EntryClasses> m_pEntryClasses;  // read at the run's first batch
     // Threads for the entry-local steps; 1 runs every step on the run's thread.

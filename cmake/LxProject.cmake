@@ -7,6 +7,11 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wconvers
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-Wno-sign-conversion)
 endif()
+# GCC 12's -Wrestrict reports overlapping copies inside std::string's operator+ with optimisation
+# on ("x" + std::string(...)), where there are none; clang and the other GCC checks still run.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(LX_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

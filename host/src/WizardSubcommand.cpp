@@ -136,46 +136,31 @@ constexpr char sac_HandedOverMark[] = "<!-- handed to the export wizard by lxexp
 // ShowWizard's answer in a process that cannot show windows.
 constexpr HRESULT snc_NoWindows = static_cast<HRESULT>(0x80070032u);
 
-int n_RunWizard(const std::vector<std::string>& arguments) {
-    Options options;
-    std::string error;
-    if (!b_Parse(arguments, options, error)) {
-        std::fprintf(stderr, "lxexport wizard: %s\n%s", error.c_str(), kUsage);
-        return g_nExitUsage;
-    }
-    if (const std::string why = host_files::co_WhyNotReadable(options.termbase, "termbase");
-        !why.empty()) {
-        return n_Fail(options.termbase + ": " + why);
-    }
+// The definition file the wizard starts from, when it exists; left empty for a new definition.
+// False, with why, when the file cannot be read.
+bool b_LoadStartDefinition(const Options& options, std::optional<CQ_DefinitionFile>& definition,
+                           std::string& error) {
     // A definition file that does not exist yet is where the new definition goes.
     std::error_code fsError;
-    std::optional<CQ_DefinitionFile> definition;
-    if (!options.definition.empty() && fs::exists(options.definition, fsError)) {
-        if (const std::string why = host_files::co_WhyNotReadable(options.definition, "definition");
-            !why.empty()) {
-            return n_Fail(options.definition + ": " + why);
-        }
-        definition.emplace();
-        if (!definition->b_Load(options.definition, error)) {
-            return n_Fail(error);
-        }
+    if (options.definition.empty() || !fs::exists(options.definition, fsError)) {
+        return true;
     }
-    host_session::v_DefaultNameDescription(definition ? &*definition : nullptr, options);
-    const fs::path savePath = fs::absolute(options.save, fsError);
-    if (fs::is_directory(savePath, fsError)) {
-        return n_Fail(savePath.string() + ": a folder, not a definition file");
+    if (const std::string why = host_files::co_WhyNotReadable(options.definition, "definition");
+        !why.empty()) {
+        error = options.definition + ": " + why;
+        return false;
     }
+    definition.emplace();
+    return definition->b_Load(options.definition, error);
+}
 
-    host_session::Session session;
-    if (!host_session::b_OpenSession(options, session, error)) {
-        return n_Fail(error);
-    }
-    HRESULT hr = S_OK;
+// Hands the termbase, the definition text, its name and description and the languages of the
+// placeholders to the module.
+HRESULT hr_HandOver(host_session::Session& session, const Options& options,
+                    const std::string& handedOver) {
     auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
-    const std::string handedOver =
-        definition ? definition->co_GetText() + "\n" + sac_HandedOverMark : std::string();
-    hr = session.xoExport->InitConnection(session.xoTermbase, session.bstrTermbaseName.GetBSTR(),
-                                          options.processing);
+    HRESULT hr = session.xoExport->InitConnection(
+        session.xoTermbase, session.bstrTermbaseName.GetBSTR(), options.processing);
     if (SUCCEEDED(hr)) {
         hr = session.xoExport->InitObject(bstr(handedOver).GetBSTR());
     }
@@ -190,6 +175,115 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
             bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
             bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
     }
+    return hr;
+}
+
+// Why ShowWizard failed, for its user; empty when it did not.
+std::string co_WhyShowFailed(HRESULT hr, const CQ_DefinitionFile* definition,
+                             const Options& options) {
+    if (hr == LXEXPORT_E_SOURCETARGET) {
+        return host_session::co_SourceTargetFailure(definition, options.sourceLang,
+                                                    options.targetLang);
+    }
+    if (hr == snc_NoWindows) {
+        SetErrorInfo(0, nullptr);
+        return "the wizard needs a display and none is available (is DISPLAY set?); "
+               "lxexport export runs a definition without the wizard";
+    }
+    if (FAILED(hr)) {
+        return host_text::co_HResult(hr);
+    }
+    return {};
+}
+
+// What the module tells once the wizard has closed.
+struct WizardOutcome {
+    std::string definition;  // the definition text it hands back
+    std::string name;
+    std::string description;
+    // What went wrong in a run the wizard made (told on screen too), as lxexport export tells
+    // it; or, after a wizard closed without Finish, what became of the run's export file.
+    std::string runProblems;
+    std::string runReport;
+};
+
+WizardOutcome co_TakeOutcome(host_session::Session& session) {
+    WizardOutcome outcome;
+    std::string source;
+    outcome.runProblems = host_text::co_TakeErrorDescription(&source);
+    if (source == lxcom::to_utf8(kLxExportRunReportSource)) {
+        outcome.runReport.swap(outcome.runProblems);
+    }
+    BSTR text = nullptr;
+    session.xoExport->GetObject(&text);
+    outcome.definition = co_Bstr(text);
+    session.xoExport->GetDefinitionName(&text);
+    outcome.name = co_Bstr(text);
+    session.xoExport->GetDescription(&text);
+    outcome.description = co_Bstr(text);
+    return outcome;
+}
+
+// Saves the definition when the wizard was finished with saving asked for (hr S_OK), or tells
+// why it was not saved; pFinished is the finished definition as read, when it could be. The
+// exit status of the saving.
+int n_SaveDefinition(HRESULT hr, bool bFinished, CQ_DefinitionFile* pFinished,
+                     const WizardOutcome& outcome, const fs::path& savePath) {
+    if (hr != S_OK) {
+        if (bFinished) {
+            std::printf(
+                "definition not saved: \"Save the export definition\" was cleared on the "
+                "welcome page\n");
+        } else {
+            std::printf("definition not saved: the wizard was cancelled\n");
+        }
+        return g_nExitSuccess;
+    }
+    // The module reads a definition without its name and description; the file keeps them for
+    // the next time.
+    std::string saved = outcome.definition;
+    if (pFinished != nullptr) {
+        pFinished->v_SetRootAttribute(g_szNameAttribute, outcome.name);
+        pFinished->v_SetRootAttribute(g_szDescriptionAttribute, outcome.description);
+        saved = pFinished->co_GetText();
+    }
+    if (const std::string why = co_SaveDefinition(savePath, saved); !why.empty()) {
+        return n_Fail("the definition was not saved: " + why);
+    }
+    std::printf("definition saved: %s\n", outcome.name.c_str());
+    std::printf("definition file: %s\n", savePath.c_str());
+    return g_nExitSuccess;
+}
+
+int n_RunWizard(const std::vector<std::string>& arguments) {
+    Options options;
+    std::string error;
+    if (!b_Parse(arguments, options, error)) {
+        std::fprintf(stderr, "lxexport wizard: %s\n%s", error.c_str(), kUsage);
+        return g_nExitUsage;
+    }
+    if (const std::string why = host_files::co_WhyNotReadable(options.termbase, "termbase");
+        !why.empty()) {
+        return n_Fail(options.termbase + ": " + why);
+    }
+    std::optional<CQ_DefinitionFile> definition;
+    if (!b_LoadStartDefinition(options, definition, error)) {
+        return n_Fail(error);
+    }
+    host_session::v_DefaultNameDescription(definition ? &*definition : nullptr, options);
+    std::error_code fsError;
+    const fs::path savePath = fs::absolute(options.save, fsError);
+    if (fs::is_directory(savePath, fsError)) {
+        return n_Fail(savePath.string() + ": a folder, not a definition file");
+    }
+
+    host_session::Session session;
+    if (!host_session::b_OpenSession(options, session, error)) {
+        return n_Fail(error);
+    }
+    const std::string handedOver =
+        definition ? definition->co_GetText() + "\n" + sac_HandedOverMark : std::string();
+    HRESULT hr = hr_HandOver(session, options, handedOver);
     if (FAILED(hr)) {
         return n_Fail(host_text::co_HResult(hr));
     }
@@ -198,42 +292,18 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     const fs::file_time_type start = fs::file_time_type::clock::now();
     SetErrorInfo(0, nullptr);
     hr = session.xoExport->ShowWizard();
-    if (hr == LXEXPORT_E_SOURCETARGET) {
-        return n_Fail(host_session::co_SourceTargetFailure(definition ? &*definition : nullptr,
-                                                           options.sourceLang, options.targetLang));
+    if (const std::string why = co_WhyShowFailed(hr, definition ? &*definition : nullptr, options);
+        !why.empty()) {
+        return n_Fail(why);
     }
-    if (hr == snc_NoWindows) {
-        SetErrorInfo(0, nullptr);
-        return n_Fail(
-            "the wizard needs a display and none is available (is DISPLAY set?); "
-            "lxexport export runs a definition without the wizard");
-    }
-    if (FAILED(hr)) {
-        return n_Fail(host_text::co_HResult(hr));
-    }
-    // What went wrong in a run the wizard made (told on screen too), as lxexport export tells
-    // it; or, after a wizard closed without Finish, what became of the run's export file.
-    std::string source;
-    std::string runProblems = host_text::co_TakeErrorDescription(&source);
-    std::string runReport;
-    if (source == lxcom::to_utf8(kLxExportRunReportSource)) {
-        runReport.swap(runProblems);
-    }
-
-    BSTR text = nullptr;
-    session.xoExport->GetObject(&text);
-    const std::string result = co_Bstr(text);
-    session.xoExport->GetDefinitionName(&text);
-    const std::string name = co_Bstr(text);
-    session.xoExport->GetDescription(&text);
-    const std::string description = co_Bstr(text);
-    const bool bFinished = result != handedOver;
+    const WizardOutcome outcome = co_TakeOutcome(session);
+    const bool bFinished = outcome.definition != handedOver;
 
     // An export that ran reports its files as lxexport export does. The finished wizard's
     // definition names them; a cancelled one's are those handed in.
     CQ_DefinitionFile finished;
     const CQ_DefinitionFile* named = definition ? &*definition : nullptr;
-    if (bFinished && finished.b_LoadText(result, error)) {
+    if (bFinished && finished.b_LoadText(outcome.definition, error)) {
         named = &finished;
     }
     const auto written = [&](const fs::path& path) {
@@ -249,38 +319,17 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     }
     const bool bExported = !output.empty() && written(output);
 
-    int nStatus = g_nExitSuccess;
-    if (hr == S_OK) {
-        // The module reads a definition without its name and description; the file keeps
-        // them for the next time.
-        std::string saved = result;
-        if (named == &finished) {
-            finished.v_SetRootAttribute(g_szNameAttribute, name);
-            finished.v_SetRootAttribute(g_szDescriptionAttribute, description);
-            saved = finished.co_GetText();
-        }
-        if (const std::string why = co_SaveDefinition(savePath, saved); !why.empty()) {
-            nStatus = n_Fail("the definition was not saved: " + why);
-        } else {
-            std::printf("definition saved: %s\n", name.c_str());
-            std::printf("definition file: %s\n", savePath.c_str());
-        }
-    } else if (bFinished) {
-        std::printf(
-            "definition not saved: \"Save the export definition\" was cleared on the welcome "
-            "page\n");
-    } else {
-        std::printf("definition not saved: the wizard was cancelled\n");
-    }
-    if (!runReport.empty()) {
+    int nStatus = n_SaveDefinition(hr, bFinished, named == &finished ? &finished : nullptr, outcome,
+                                   savePath);
+    if (!outcome.runReport.empty()) {
         // The definition handed back names no file of this run: the module tells it.
-        std::printf("%s\n", runReport.c_str());
+        std::printf("%s\n", outcome.runReport.c_str());
     } else if (bExported) {
         host_session::v_PrintRunFiles(output, log, written(log));
     }
-    if (!runProblems.empty()) {
+    if (!outcome.runProblems.empty()) {
         std::fflush(stdout);  // after the files it concerns, also when both go to one file
-        nStatus = n_Fail(runProblems);
+        nStatus = n_Fail(outcome.runProblems);
     }
     return nStatus;
 }

@@ -67,26 +67,31 @@ void CQ_Kernel::v_WriteLogHeader() {
     v_WriteLogLabelValue(IDS_LOG_LOG_FILE, m_pExportData->co_GetLog());
     m_dtStart = std::time(nullptr);
 
-    CQ_UString coSortLang;
-    CQ_UString coSortLocale;
-    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale)) {
-        CQ_UString coFormat = co_Load(IDS_LOG_SORTED_BY);
-        coFormat.v_Append(u' ');
-        coFormat.v_Append(co_Load(IDS_LOG_INDEX));
-        CQ_UString coLine;
-        coLine.v_Format(coFormat, coSortLang);
-        v_WriteLogLine(coLine);
-    } else {
-        CQ_UString coLine = co_Load(IDS_LOG_SORTED_BY);
-        coLine.v_Append(u' ');
-        coLine.v_Append(co_Load(IDS_LOG_ENTRY_NUMBER));
-        v_WriteLogLine(coLine);
-    }
-
+    v_WriteLogSortOrder();
     if (m_pExportData->i_GetActiveFilterID() != -1) {
         v_WriteLogLabelValue(IDS_LOG_FILTER, m_pExportData->co_GetFilterName());
     }
+    v_WriteLogExportType();
+    v_WriteLogBlankLine();
+}
 
+void CQ_Kernel::v_WriteLogSortOrder() {
+    CQ_UString coOrder = co_Load(IDS_LOG_SORTED_BY);
+    coOrder.v_Append(u' ');
+    CQ_UString coSortLang;
+    CQ_UString coSortLocale;
+    if (m_pExportData->b_GetSortLang(&coSortLang, &coSortLocale)) {
+        coOrder.v_Append(co_Load(IDS_LOG_INDEX));  // takes the sort language
+        CQ_UString coLine;
+        coLine.v_Format(coOrder, coSortLang);
+        v_WriteLogLine(coLine);
+    } else {
+        coOrder.v_Append(co_Load(IDS_LOG_ENTRY_NUMBER));
+        v_WriteLogLine(coOrder);
+    }
+}
+
+void CQ_Kernel::v_WriteLogExportType() {
     const long nType = m_pExportData->i_GetCheckedButton();
     unsigned nTypeName = 0;
     switch (nType) {
@@ -106,36 +111,36 @@ void CQ_Kernel::v_WriteLogHeader() {
     if (nTypeName != 0) {
         v_WriteLogLabelValue(IDS_LOG_EXPORT_TYPE, co_Load(nTypeName));
     }
-
     if (nType == 290 || nType == 291) {
         v_WriteLogBlankLine();
-        // The enclosing texts as the definition holds them, without analysis.
-        if (m_pExportData->b_GetInitial()) {
-            v_WriteLogEnclosure(IDS_LOG_BEFORE_INITIALS, m_pExportData->co_GetBeforeInitial(),
-                                IDS_LOG_AFTER_INITIALS, m_pExportData->co_GetAfterInitial());
-        }
-        if (m_pExportData->b_GetHomonyms()) {
-            v_WriteLogEnclosure(IDS_LOG_BEFORE_HOMONYMS, m_pExportData->co_GetBeforeHomonyms(),
-                                IDS_LOG_AFTER_HOMONYMS, m_pExportData->co_GetAfterHomonyms());
-        }
-        if (m_pExportData->b_GetEncloseSynonyms()) {
-            v_WriteLogEnclosure(
-                IDS_LOG_BEFORE_SYNONYMS, m_pExportData->co_GetBeforeEncloseSynonyms(),
-                IDS_LOG_AFTER_SYNONYMS, m_pExportData->co_GetAfterEncloseSynonyms());
-        }
-        if (m_pExportData->b_GetEncloseCrossRef()) {
-            v_WriteLogEnclosure(
-                IDS_LOG_BEFORE_CROSSREF, m_pExportData->co_GetBeforeEncloseCrossRef(),
-                IDS_LOG_AFTER_CROSSREF, m_pExportData->co_GetAfterEncloseCrossRef());
-        }
-        v_WriteLogLabelValue(
-            IDS_LOG_FILE_HEADER,
-            CQ_UString(m_pExportData->co_GetHeaderText().b_IsEmpty() ? u"false" : u"true"));
-        v_WriteLogLabelValue(
-            IDS_LOG_FILE_FOOTER,
-            CQ_UString(m_pExportData->co_GetFooterText().b_IsEmpty() ? u"false" : u"true"));
+        v_WriteLogCustomSettings();
     }
-    v_WriteLogBlankLine();
+}
+
+void CQ_Kernel::v_WriteLogCustomSettings() {
+    // The enclosing texts as the definition holds them, without analysis.
+    if (m_pExportData->b_GetInitial()) {
+        v_WriteLogEnclosure(IDS_LOG_BEFORE_INITIALS, m_pExportData->co_GetBeforeInitial(),
+                            IDS_LOG_AFTER_INITIALS, m_pExportData->co_GetAfterInitial());
+    }
+    if (m_pExportData->b_GetHomonyms()) {
+        v_WriteLogEnclosure(IDS_LOG_BEFORE_HOMONYMS, m_pExportData->co_GetBeforeHomonyms(),
+                            IDS_LOG_AFTER_HOMONYMS, m_pExportData->co_GetAfterHomonyms());
+    }
+    if (m_pExportData->b_GetEncloseSynonyms()) {
+        v_WriteLogEnclosure(IDS_LOG_BEFORE_SYNONYMS, m_pExportData->co_GetBeforeEncloseSynonyms(),
+                            IDS_LOG_AFTER_SYNONYMS, m_pExportData->co_GetAfterEncloseSynonyms());
+    }
+    if (m_pExportData->b_GetEncloseCrossRef()) {
+        v_WriteLogEnclosure(IDS_LOG_BEFORE_CROSSREF, m_pExportData->co_GetBeforeEncloseCrossRef(),
+                            IDS_LOG_AFTER_CROSSREF, m_pExportData->co_GetAfterEncloseCrossRef());
+    }
+    v_WriteLogLabelValue(
+        IDS_LOG_FILE_HEADER,
+        CQ_UString(m_pExportData->co_GetHeaderText().b_IsEmpty() ? u"false" : u"true"));
+    v_WriteLogLabelValue(
+        IDS_LOG_FILE_FOOTER,
+        CQ_UString(m_pExportData->co_GetFooterText().b_IsEmpty() ? u"false" : u"true"));
 }
 
 void CQ_Kernel::v_WriteLogLine(const CQ_String& coLine) {

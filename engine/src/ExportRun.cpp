@@ -72,6 +72,24 @@ long CQ_Kernel::sn_CidCount(MSXML2::IXMLDOMDocument2Ptr& xoIdList) {
 
 BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_bScriptMode = bScriptMode;
+    v_ResetRunState();
+    if (m_nCount == 0) {
+        if (!m_bScriptMode) {
+            AfxMessageBox(engine_strings::co_Load(IDS_TERMBASE_EMPTY).qcuz_Get(),
+                          MB_ICONEXCLAMATION);
+        }
+        return FALSE;
+    }
+    const CQ_UString coStoredLang = co_ResolveSortLanguage();
+    try {
+        return b_StartResolvedExport(coStoredLang);
+    } catch (...) {
+        v_RestoreStoredSortLanguage();  // a run that does not start ends here
+        throw;
+    }
+}
+
+void CQ_Kernel::v_ResetRunState() {
     // The product's counts are COM LONGs: 32 bits on the original platform.
     m_nCount = static_cast<int>(m_xoTermbase->GetEntryCount(m_bstrTermbaseName));
     m_nTotal = m_nCount;
@@ -80,15 +98,9 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
     m_bCutOff = FALSE;
     m_coRun.coTransformCancel.Reset();
     m_eStartRefusal = ec_NotRefused;
+}
 
-    if (m_nCount == 0) {
-        if (!m_bScriptMode) {
-            AfxMessageBox(engine_strings::co_Load(IDS_TERMBASE_EMPTY).qcuz_Get(),
-                          MB_ICONEXCLAMATION);
-        }
-        return FALSE;
-    }
-
+CQ_UString CQ_Kernel::co_ResolveSortLanguage() {
     // For the run the definition takes the resolved language, so the log and every later step
     // see it; the run's end gives the definition its stored language back, so a placeholder is
     // saved as the user chose it.
@@ -108,12 +120,7 @@ BOOL CQ_Kernel::b_StartExport(BOOL bScriptMode) {
             m_pExportData->v_SetSortLang(TRUE, &m_coTargetLang, &m_coTargetLocale);
         }
     }
-    try {
-        return b_StartResolvedExport(coStoredLang);
-    } catch (...) {
-        v_RestoreStoredSortLanguage();  // a run that does not start ends here
-        throw;
-    }
+    return coStoredLang;
 }
 
 void CQ_Kernel::v_RestoreStoredSortLanguage() {
@@ -135,13 +142,7 @@ BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
     if (m_bExportFileFailed) {
         m_eStartRefusal = ec_RefusedFiles;
         // Not a quiet success: the log says so and the caller gets the error.
-        v_WriteLogLine(co_GetExportFileError());
-        v_DiscardExportFile();
-        try {
-            v_WriteLogTrailer(m_xoTermbase);
-        } catch (const _com_error&) {
-            v_CloseLog();
-        }
+        v_EndUnstartedRun(co_GetExportFileError());
         v_RaiseExportFileError(m_hrExportFile);
     }
 
@@ -151,13 +152,7 @@ BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
     } catch (const _com_error& error) {
         // The files are open: the log records why the run did not start and that the export
         // file stays as it was, then the caller gets the error.
-        v_WriteLogLine(engine_strings::co_FormatError(error));
-        v_DiscardExportFile();
-        try {
-            v_WriteLogTrailer(m_xoTermbase);
-        } catch (const _com_error&) {
-            v_CloseLog();  // the first error is the one the caller needs
-        }
+        v_EndUnstartedRun(engine_strings::co_FormatError(error));
         v_RaiseFailedRun(error);
     }
 
@@ -185,6 +180,16 @@ BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
     }
     v_RaiseIfLogFailed();
     return TRUE;
+}
+
+void CQ_Kernel::v_EndUnstartedRun(const CQ_UString& coReason) {
+    v_WriteLogLine(coReason);
+    v_DiscardExportFile();
+    try {
+        v_WriteLogTrailer(m_xoTermbase);
+    } catch (const _com_error&) {
+        v_CloseLog();  // the first error is the one the caller needs
+    }
 }
 
 void CQ_Kernel::v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang) {

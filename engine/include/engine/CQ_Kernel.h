@@ -128,6 +128,14 @@ private:
 
     // --- the run and its batches
     void v_StartThread();
+    // The counts and flags of a new run; the entry count is the termbase's.
+    void v_ResetRunState();
+    // Puts the run's language in the definition in the place of a sort language that is a
+    // placeholder or names the source or target; the stored sort language, empty when the run
+    // is not sorted by an index.
+    CQ_UString co_ResolveSortLanguage();
+    // A run that did not start: the log tells why and ends, the export file stays as it was.
+    void v_EndUnstartedRun(const CQ_UString& coReason);
     // Raises when the run is sorted by an index whose language is empty or still a
     // placeholder once the run's languages are applied; coStoredLang is the definition's own.
     void v_RefuseUnresolvedSortIndex(const CQ_UString& coStoredLang);
@@ -257,7 +265,12 @@ private:
 
     // --- the log
     void v_OpenLog();
+    // The run's settings: the definition, the files, the order, the filter and the export type.
     void v_WriteLogHeader();
+    void v_WriteLogSortOrder();
+    void v_WriteLogExportType();
+    // The enclosing texts and the header and footer of a custom-format run.
+    void v_WriteLogCustomSettings();
     void v_WriteLogLine(const CQ_String& coLine);
     void v_WriteLogBlankLine();
     void v_WriteLogTrailer(ILxTermbase* pTermbase);

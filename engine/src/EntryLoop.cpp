@@ -9,6 +9,7 @@
 #include <definition/CQ_ExportData.h>
 
 #include "CQ_EntryClasses.h"
+#include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
@@ -243,7 +244,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
             case et_Outcome::ec_PassedOver:
                 break;
             case et_Outcome::ec_OmittedByFilter:
-                v_WriteLogLine(
+                m_pLog->v_WriteLine(
                     engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, coTask.nEntry));
                 break;
             case et_Outcome::ec_Grouped: {
@@ -287,7 +288,7 @@ BOOL CQ_Kernel::b_IsCancel(const _com_error& error) const {
 
 void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {
     m_coDropped.v_Add(nEntry, error);
-    v_WriteLogLine(engine_strings::co_FormatDroppedEntry(nEntry, error));
+    m_pLog->v_WriteLine(engine_strings::co_FormatDroppedEntry(nEntry, error));
 }
 
 CQ_UString CQ_Kernel::co_GetDroppedSummary() const {

@@ -6,6 +6,7 @@
 #include <lxutil/CQ_Variables.h>
 #include <mfc/afx.h>
 
+#include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -183,12 +184,12 @@ BOOL CQ_Kernel::b_StartResolvedExport(const CQ_UString& coStoredLang) {
 }
 
 void CQ_Kernel::v_EndUnstartedRun(const CQ_UString& coReason) {
-    v_WriteLogLine(coReason);
+    m_pLog->v_WriteLine(coReason);
     v_DiscardExportFile();
     try {
         v_WriteLogTrailer(m_xoTermbase);
     } catch (const _com_error&) {
-        v_CloseLog();  // the first error is the one the caller needs
+        m_pLog->v_Close();  // the first error is the one the caller needs
     }
 }
 
@@ -456,7 +457,7 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
     // listener must learn that the run is over, and nothing may escape the worker thread.
     v_StopEntryPool();
     try {
-        v_WriteLogLine(engine_strings::co_FormatError(error));
+        m_pLog->v_WriteLine(engine_strings::co_FormatError(error));
     } catch (...) {
     }
     try {
@@ -477,7 +478,7 @@ void CQ_Kernel::v_AbortRun(ILxTermbase* pTermbase, const _com_error& error) {
         v_WriteLogTrailer(pTermbase);
     } catch (...) {
         try {
-            v_CloseLog();
+            m_pLog->v_Close();
         } catch (...) {
         }
     }

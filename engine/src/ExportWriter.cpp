@@ -8,6 +8,7 @@
 #include <definition/CQ_ExportData.h>
 #include <lxutil/CQ_Util.h>
 
+#include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
@@ -118,7 +119,7 @@ void CQ_Kernel::v_DiscardExportFile() {
         return;  // nothing was made, or what was written cannot be taken back
     }
     m_pExportTarget->v_Discard(m_coExportFile);
-    v_WriteLogLine(co_GetExportFileLeft());
+    m_pLog->v_WriteLine(co_GetExportFileLeft());
 }
 
 CQ_UString CQ_Kernel::co_GetExportFileLeft() const {

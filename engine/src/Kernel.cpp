@@ -3,6 +3,7 @@
 
 #include "CQ_EntryClasses.h"
 #include "CQ_EntryPool.h"
+#include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_ExportWorker.h"
 #include "CQ_PreparedEntry.h"
@@ -23,7 +24,8 @@ CQ_Kernel::CQ_Kernel(ILxTermbasePtr xoTermbase, _bstr_t bstrTermbaseName,
       m_pExportData(pExportData),
       m_pEventProcessor(nullptr),
       m_pExportTarget(std::make_unique<CQ_ExportTarget>()),
-      m_pEntryClasses(std::make_unique<CQ_EntryClasses>()) {
+      m_pEntryClasses(std::make_unique<CQ_EntryClasses>()),
+      m_pLog(std::make_unique<CQ_ExportLog>(m_coLogFile)) {
     HRESULT hr = m_xoGlobalInterfaceTable.CreateInstance(sc_clsidGlobalInterfaceTable, nullptr,
                                                          CLSCTX_INPROC_SERVER);
     if (FAILED(hr)) {

@@ -5,6 +5,7 @@
 #include <basis/CQ_FileName.h>
 #include <definition/CQ_ExportData.h>
 
+#include "CQ_ExportLog.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -61,5 +62,5 @@ void CQ_Kernel::v_NoteMediaLeftOut(const CQ_PreparedEntry& coPrepared) {
     m_bMediaNoteWritten = TRUE;
     CQ_UString coLine;
     coLine.v_Format(engine_strings::co_Load(IDS_MEDIA_LEFT_OUT), m_pExportData->co_GetOutput());
-    v_WriteLogLine(coLine);
+    m_pLog->v_WriteLine(coLine);
 }

@@ -25,6 +25,7 @@ class CQ_ExportData;
 class CQ_TreeHandler;
 class CQ_ExportWorker;
 class CQ_ExportTarget;
+class CQ_ExportLog;
 class CQ_EntryClasses;
 class CQ_EntryPool;
 struct CQ_EntryThreadContext;
@@ -263,7 +264,7 @@ private:
     // Raises the error of a failed run, telling also what became of the export file.
     [[noreturn]] void v_RaiseFailedRun(const _com_error& error);
 
-    // --- the log
+    // --- the log: the run's own lines; the file and its failure are m_pLog's
     void v_OpenLog();
     // The run's settings: the definition, the files, the order, the filter and the export type.
     void v_WriteLogHeader();
@@ -271,17 +272,9 @@ private:
     void v_WriteLogExportType();
     // The enclosing texts and the header and footer of a custom-format run.
     void v_WriteLogCustomSettings();
-    void v_WriteLogLine(const CQ_String& coLine);
-    void v_WriteLogBlankLine();
     void v_WriteLogTrailer(ILxTermbase* pTermbase);
-    void v_CloseLog();
-    // A write (or the close) of the log failed: the log is given up and the failure kept.
-    void v_NoteLogFailure(HRESULT hr, int nErrno);
     // Script mode: a finished run whose log could not be written raises that failure.
     void v_RaiseIfLogFailed();
-    void v_WriteLogLabelValue(unsigned nLabelId, const CQ_String& coValue);
-    void v_WriteLogEnclosure(unsigned nBeforeId, const CQ_String& coBefore, unsigned nAfterId,
-                             const CQ_String& coAfter);
 
     // The reason of an error that ended the run, and what became of the export file.
     CQ_UString co_DescribeFailedRun(const _com_error& error) const;
@@ -400,11 +393,10 @@ private:
     CQ_UString m_coTextXslText;
     // The run's thread's termbase and stylesheets for the entry-local steps.
     std::unique_ptr<CQ_EntryThreadContext> m_pRunContext;
-    HRESULT m_hrLog = S_OK;             // why the log could not be written
-    CQ_UString m_coLogFailure;          // "PATH: REASON" of that failure
-    CQ_UString m_coRunFailure;          // why an error ended the run, for the caller
-    BOOL m_bIndexTermsCounted = FALSE;  // m_nTotal holds the sort index's term count
-    BOOL m_bMediaLeftOut = FALSE;       // the export file is a device or a pipe: no media folder
+    std::unique_ptr<CQ_ExportLog> m_pLog;  // writes m_coLogFile, keeps why it failed
+    CQ_UString m_coRunFailure;             // why an error ended the run, for the caller
+    BOOL m_bIndexTermsCounted = FALSE;     // m_nTotal holds the sort index's term count
+    BOOL m_bMediaLeftOut = FALSE;          // the export file is a device or a pipe: no media folder
     BOOL m_bMediaNoteWritten = FALSE;
 
     // Worker threads of a dialog-mode run: the current one and the one it replaced, which is

@@ -273,8 +273,8 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
                 break;
         }
     } catch (const _com_error& error) {
-        if (m_bExportFileFailed) {
-            throw;  // the export file is lost: no later entry can be written either
+        if (b_EndsTheRun(error)) {
+            throw;
         }
         v_DropEntry(coTask.nEntry, error);
     }
@@ -284,6 +284,10 @@ BOOL CQ_Kernel::b_IsCancel(const _com_error& error) const {
     // A transformation that the run's token stopped raises E_ABORT; the token stays cancelled
     // until the run's thread resets it.
     return error.Error() == E_ABORT && m_coRun.coTransformCancel.IsCancelled();
+}
+
+BOOL CQ_Kernel::b_EndsTheRun(const _com_error& error) const {
+    return m_bExportFileFailed || error.Error() == E_OUTOFMEMORY;
 }
 
 void CQ_Kernel::v_DropEntry(long nEntry, const _com_error& error) {

@@ -41,8 +41,8 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
             v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
         }
     } catch (const _com_error& error) {
-        if (m_bExportFileFailed) {
-            throw;  // the export file is lost: the run ends with that error
+        if (b_EndsTheRun(error)) {
+            throw;
         }
         if (b_IsCancel(error)) {
             // Not written when the run ends either: the export stops before this entry.

@@ -177,6 +177,9 @@ private:
     // An error that only says that the cancel stopped the entry's transformation: the run is
     // cut before that entry, which is neither written nor dropped.
     BOOL b_IsCancel(const _com_error& error) const;
+    // Whether an entry's error ends the whole run instead of dropping that entry: the export
+    // file is lost, or memory ran out, which no later entry would escape either.
+    BOOL b_EndsTheRun(const _com_error& error) const;
     void v_HoldAtEntryBoundary();
     void v_WaitForLastWorker();
 

@@ -194,4 +194,26 @@ bool b_OpenSession(SessionOptions& options, Session& session, std::string& error
     return true;
 }
 
+HRESULT hr_HandOver(Session& session, const SessionOptions& options, et_Processing eProcessing,
+                    const std::string& definition) {
+    auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
+    HRESULT hr = session.xoExport->InitConnection(session.xoTermbase,
+                                                  session.bstrTermbaseName.GetBSTR(), eProcessing);
+    if (SUCCEEDED(hr)) {
+        hr = session.xoExport->InitObject(bstr(definition).GetBSTR());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = session.xoExport->SetDefinitionName(bstr(options.name.value_or("")).GetBSTR());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = session.xoExport->SetDescription(bstr(options.description.value_or("")).GetBSTR());
+    }
+    if (SUCCEEDED(hr)) {
+        hr = session.xoExport->SetSourceTarget(
+            bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
+            bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
+    }
+    return hr;
+}
+
 }  // namespace host_session

@@ -56,6 +56,12 @@ void v_DefaultNameDescription(const CQ_DefinitionFile* definition, SessionOption
 // False with `error` set to what the user reads.
 bool b_OpenSession(SessionOptions& options, Session& session, std::string& error);
 
+// Hands the opened termbase, the definition text, the options' name and description and the
+// languages of the placeholders to the session's export object, for the pages or run that
+// eProcessing chooses; the first failure's HRESULT.
+HRESULT hr_HandOver(Session& session, const SessionOptions& options, et_Processing eProcessing,
+                    const std::string& definition);
+
 // Opens the termbase file through the product's termbase object. False with `error` set
 // ("PATH: cannot be opened as a termbase: " and the termbase object's reason) when it cannot
 // be opened.

@@ -194,28 +194,13 @@ void v_WarnOfExportType(const CQ_DefinitionFile& definition) {
 // Runs the export; answers ShowWizard's HRESULT. A run that kept entries out of the export file
 // because of errors answers S_FALSE like any other, with error information that tells how many
 // and why the first was dropped: that text goes to droppedEntries.
-HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseName,
-                  const std::string& definition, const Options& options, CQ_ProgressSink* pSink,
-                  std::string& droppedEntries) {
-    auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
-    HRESULT hr = pExport->InitConnection(pTermbase, bstrTermbaseName.GetBSTR(), ec_ScriptProcess);
-    if (SUCCEEDED(hr)) {
-        hr = pExport->InitObject(bstr(definition).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = pExport->SetDefinitionName(bstr(options.name.value_or("")).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = pExport->SetDescription(bstr(options.description.value_or("")).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = pExport->SetSourceTarget(
-            bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
-            bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
-    }
+HRESULT hr_Export(host_session::Session& session, const std::string& definition,
+                  const Options& options, CQ_ProgressSink* pSink, std::string& droppedEntries) {
+    HRESULT hr = host_session::hr_HandOver(session, options, ec_ScriptProcess, definition);
     if (FAILED(hr)) {
         return hr;
     }
+    ILxExport* pExport = session.xoExport;
     IConnectionPointContainerPtr xoContainer(pExport);
     IConnectionPointPtr xoPoint;
     DWORD nCookie = 0;
@@ -236,15 +221,8 @@ HRESULT hr_Export(ILxExport* pExport, IUnknown* pTermbase, _bstr_t bstrTermbaseN
     return hr;
 }
 
-int n_RunExport(const std::vector<std::string>& arguments) {
-    // From the start: a stop signal ends the command as a cancel, never midway through a write.
-    CQ_StopSignals signals;
-    Options options;
-    std::string error;
-    if (!b_Parse(arguments, options, error)) {
-        std::fprintf(stderr, "lxexport export: %s\n%s", error.c_str(), kUsage);
-        return g_nExitUsage;
-    }
+// The module names its files in UTF-8: a name that is not is a usage error, told here.
+bool b_FileNamesAreUtf8(const Options& options) {
     for (const auto& [name, value] :
          {std::pair{"--output", &options.output}, std::pair{"--log", &options.log}}) {
         if (*value && !b_IsUtf8(**value)) {
@@ -252,18 +230,17 @@ int n_RunExport(const std::vector<std::string>& arguments) {
                          "lxexport export: %s: the file name is not UTF-8, so the export "
                          "module cannot name that file\n",
                          name);
-            return g_nExitUsage;
+            return false;
         }
     }
-    for (const auto& [path, kind] :
-         {std::pair{&options.termbase, "termbase"}, std::pair{&options.definition, "definition"}}) {
-        if (const std::string why = host_files::co_WhyNotReadable(*path, kind); !why.empty()) {
-            return n_Fail(*path + ": " + why);
-        }
-    }
-    CQ_DefinitionFile definition;
+    return true;
+}
+
+// The definition of the run, with the command line's name, description and files in place.
+// False, with why, when it cannot be read or names no export file.
+bool b_PrepareDefinition(Options& options, CQ_DefinitionFile& definition, std::string& error) {
     if (!definition.b_Load(options.definition, error)) {
-        return n_Fail(error);
+        return false;
     }
     v_WarnOfExportType(definition);
     host_session::v_DefaultNameDescription(&definition, options);
@@ -274,42 +251,21 @@ int n_RunExport(const std::vector<std::string>& arguments) {
         definition.v_SetValue("Log", *options.log);
     }
     if (definition.co_GetValue("Output").empty()) {
-        return n_Fail(options.definition + ": the definition names no export file (give --output)");
+        error = options.definition + ": the definition names no export file (give --output)";
+        return false;
     }
+    return true;
+}
 
-    host_session::Session session;
-    if (!host_session::b_OpenSession(options, session, error)) {
-        return n_Fail(error);
-    }
-    if (const int signal = signals.n_Received(); signal != 0) {
-        return n_Stopped(signal);
-    }
-    HRESULT hr = S_OK;
-    lxcom::Object<CQ_ProgressSink>* pSink = nullptr;
-    if (FAILED(hr = lxcom::Object<CQ_ProgressSink>::create_instance(&pSink))) {
-        return n_Fail("cannot create the progress sink: " + host_text::co_HResult(hr));
-    }
-    _ICommonEventsPtr xoSink;
-    xoSink.Attach(pSink);
-    pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
-    pSink->v_SetStopSignals(&signals);
-
-    // Files left by an earlier run must not pass for this run's.
-    const host_session::RunFiles files = host_session::co_RunFilesBefore(
-        definition.co_GetValue("Output"), definition.co_GetValue("Log"));
-    const fs::path& output = files.output;
-
-    if (options.jobs) {
-        // The module reads it when the run starts; no other thread runs yet.
-        ::setenv("LXEXPORT_JOBS", options.jobs->c_str(), 1);
-    }
-    std::string droppedEntries;
-    hr = hr_Export(session.xoExport, session.xoTermbase, session.bstrTermbaseName,
-                   definition.co_GetText(), options, pSink, droppedEntries);
+// What the user learns of a run that the module answered with hr, and the command's status.
+int n_ReportRun(HRESULT hr, const std::string& droppedEntries, const Options& options,
+                const CQ_DefinitionFile& definition, const host_session::RunFiles& files,
+                host_session::Session& session, const CQ_StopSignals& signals) {
     if (hr == LXEXPORT_E_SOURCETARGET) {
         return n_Fail(host_session::co_SourceTargetFailure(&definition, options.sourceLang,
                                                            options.targetLang));
     }
+    const fs::path& output = files.output;
     // The report goes where it cannot end up inside the export file.
     std::FILE* report = b_IsStandardOutput(output) ? stderr : stdout;
     const bool bWritten = host_session::b_WrittenByThisRun(output, files.outputBefore);
@@ -345,6 +301,58 @@ int n_RunExport(const std::vector<std::string>& arguments) {
     // A partial export never passes for a complete one.
     const int nStatus = droppedEntries.empty() ? g_nExitSuccess : n_Fail(droppedEntries);
     return nSignal != 0 ? 128 + nSignal : nStatus;
+}
+
+int n_RunExport(const std::vector<std::string>& arguments) {
+    // From the start: a stop signal ends the command as a cancel, never midway through a write.
+    CQ_StopSignals signals;
+    Options options;
+    std::string error;
+    if (!b_Parse(arguments, options, error)) {
+        std::fprintf(stderr, "lxexport export: %s\n%s", error.c_str(), kUsage);
+        return g_nExitUsage;
+    }
+    if (!b_FileNamesAreUtf8(options)) {
+        return g_nExitUsage;
+    }
+    for (const auto& [path, kind] :
+         {std::pair{&options.termbase, "termbase"}, std::pair{&options.definition, "definition"}}) {
+        if (const std::string why = host_files::co_WhyNotReadable(*path, kind); !why.empty()) {
+            return n_Fail(*path + ": " + why);
+        }
+    }
+    CQ_DefinitionFile definition;
+    if (!b_PrepareDefinition(options, definition, error)) {
+        return n_Fail(error);
+    }
+
+    host_session::Session session;
+    if (!host_session::b_OpenSession(options, session, error)) {
+        return n_Fail(error);
+    }
+    if (const int signal = signals.n_Received(); signal != 0) {
+        return n_Stopped(signal);
+    }
+    lxcom::Object<CQ_ProgressSink>* pSink = nullptr;
+    if (const HRESULT hr = lxcom::Object<CQ_ProgressSink>::create_instance(&pSink); FAILED(hr)) {
+        return n_Fail("cannot create the progress sink: " + host_text::co_HResult(hr));
+    }
+    _ICommonEventsPtr xoSink;
+    xoSink.Attach(pSink);
+    pSink->v_SetOutput(!options.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
+    pSink->v_SetStopSignals(&signals);
+
+    // Files left by an earlier run must not pass for this run's.
+    const host_session::RunFiles files = host_session::co_RunFilesBefore(
+        definition.co_GetValue("Output"), definition.co_GetValue("Log"));
+
+    if (options.jobs) {
+        // The module reads it when the run starts; no other thread runs yet.
+        ::setenv("LXEXPORT_JOBS", options.jobs->c_str(), 1);
+    }
+    std::string droppedEntries;
+    const HRESULT hr = hr_Export(session, definition.co_GetText(), options, pSink, droppedEntries);
+    return n_ReportRun(hr, droppedEntries, options, definition, files, session, signals);
 }
 
 const CQ_SubcommandRegistration g_export({"export",

@@ -154,30 +154,6 @@ bool b_LoadStartDefinition(const Options& options, std::optional<CQ_DefinitionFi
     return definition->b_Load(options.definition, error);
 }
 
-// Hands the termbase, the definition text, its name and description and the languages of the
-// placeholders to the module.
-HRESULT hr_HandOver(host_session::Session& session, const Options& options,
-                    const std::string& handedOver) {
-    auto bstr = [](const std::string& text) { return host_text::bstr_FromUtf8(text); };
-    HRESULT hr = session.xoExport->InitConnection(
-        session.xoTermbase, session.bstrTermbaseName.GetBSTR(), options.processing);
-    if (SUCCEEDED(hr)) {
-        hr = session.xoExport->InitObject(bstr(handedOver).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = session.xoExport->SetDefinitionName(bstr(*options.name).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = session.xoExport->SetDescription(bstr(*options.description).GetBSTR());
-    }
-    if (SUCCEEDED(hr)) {
-        hr = session.xoExport->SetSourceTarget(
-            bstr(options.sourceLang).GetBSTR(), bstr(options.sourceLocale).GetBSTR(),
-            bstr(options.targetLang).GetBSTR(), bstr(options.targetLocale).GetBSTR());
-    }
-    return hr;
-}
-
 // Why ShowWizard failed, for its user; empty when it did not.
 std::string co_WhyShowFailed(HRESULT hr, const CQ_DefinitionFile* definition,
                              const Options& options) {
@@ -283,7 +259,7 @@ int n_RunWizard(const std::vector<std::string>& arguments) {
     }
     const std::string handedOver =
         definition ? definition->co_GetText() + "\n" + sac_HandedOverMark : std::string();
-    HRESULT hr = hr_HandOver(session, options, handedOver);
+    HRESULT hr = host_session::hr_HandOver(session, options, options.processing, handedOver);
     if (FAILED(hr)) {
         return n_Fail(host_text::co_HResult(hr));
     }

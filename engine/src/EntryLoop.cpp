@@ -142,95 +142,110 @@ void CQ_Kernel::v_ReportProgress(unsigned nStep) {
 
 void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
                                const CQ_BatchFlags& coFlags, CQ_PreparedEntry& coPrepared) {
-    using et_Outcome = CQ_PreparedEntry::et_Outcome;
     try {
         if (coContext.oFailure) {
             throw *coContext.oFailure;
         }
-        const long nEntry = coTask.nEntry;
         _bstr_t bstrEntry =
-            coContext.xoTermbase->GetEntry(m_bstrTermbaseName, nEntry, snc_AllLanguages, 0);
-
-        // Filter test.
-        if (coFlags.bFilterSet) {
-            CQ_UString coEntry = engine_dom::co_FromBstr(bstrEntry);
-            if (coFlags.bSortedCustom) {
-                int nCount = 0;
-                BOOL bFirst = TRUE;
-                CQ_UString coTest = sco_PrepareFilterTest(m_coSourceLang, coTask.coHitTerm, coEntry,
-                                                          nCount, bFirst);
-                if (!m_coFilterMatch.b_Match(coTest)) {
-                    coPrepared.eOutcome = et_Outcome::ec_OmittedByFilter;
-                    return;
-                }
-                if (!coFlags.bEncloseSynonyms && !bFirst) {
-                    return;
-                }
-                if (static_cast<unsigned>(nCount) > 1) {
-                    bstrEntry = engine_dom::bstr_FromString(
-                        sco_FilterSynonyms(coEntry, m_coSourceLang, this));
-                }
-            } else if (!m_coFilterMatch.b_Match(coEntry)) {
-                coPrepared.eOutcome = et_Outcome::ec_OmittedByFilter;
-                return;
-            }
+            coContext.xoTermbase->GetEntry(m_bstrTermbaseName, coTask.nEntry, snc_AllLanguages, 0);
+        if (coFlags.bFilterSet && !b_PassFilter(coTask, coFlags, bstrEntry, coPrepared)) {
+            return;
         }
-
-        // The entry-class step puts a name into a text, never an attribute, so the attributes
-        // the fetched text can hold are those of the entry as it goes on.
-        unsigned nAttributes = engine_dom::n_MayHaveAttributes(bstrEntry);
-        MSXML2::IXMLDOMDocument2Ptr xoEntry = xo_ResolveEntryClass(bstrEntry, *m_pEntryClasses);
-
-        const BOOL bOrderXsl = b_IsOrderXslLoaded();
-        // An entry that refers to no media file needs no media export, nor the text of it that
-        // the kernel object's interface takes.
-        if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
-            const _bstr_t bstrResolved = xoEntry->GetdocumentElement()->Getxml();
-            const _bstr_t bstrExported = v_ExportMultimedia(bstrResolved, coPrepared);
-            // An answer other than the text given is the entry from now on.
-            if (!engine_dom::b_SameText(bstrExported, bstrResolved)) {
-                xoEntry = engine_dom::xo_CreateDocument();
-                xoEntry->Putasync(VARIANT_FALSE);
-                xoEntry->loadXML(bstrExported);
-                nAttributes = engine_dom::n_MayHaveAttributes(bstrExported);
-            }
-        }
-
-        if (!b_IsRtfMode() && (nAttributes & engine_dom::snc_InternalAttributes) != 0) {
-            v_RemoveInternalAttributes(xoEntry);
-        }
-        if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
-            v_RemoveMultimediaAttributes(xoEntry);
-        }
-
+        MSXML2::IXMLDOMDocument2Ptr xoEntry = xo_CleanEntry(bstrEntry, coPrepared);
         BOOL bSkipOrder = FALSE;
-        if (coFlags.bSortedCustom) {
-            if (coFlags.bEncloseSynonyms) {
-                bSkipOrder = b_ReExportSynonym(xoEntry, coFlags.nReExportOption, coTask.coHitTerm);
-            } else if (!coFlags.bFilterSet && !b_IsFirstTerm(xoEntry, coTask.coHitTerm)) {
-                return;
-            }
-            if (coFlags.bEncloseHomonyms) {
-                if (!engine_dom::b_HasDocumentElement(xoEntry)) {
-                    _com_issue_error(E_POINTER);
-                }
-                // Grouping depends on the entries before it: the run's thread does it.
-                coPrepared.xoEntry = xoEntry;
-                coPrepared.eOutcome = et_Outcome::ec_Grouped;
-                coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
-                v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
-                return;
-            }
+        if (coFlags.bSortedCustom &&
+            !b_TypesetSortedEntry(coContext, coTask, coFlags, xoEntry, bSkipOrder, coPrepared)) {
+            return;
         }
-
         if (!engine_dom::b_HasDocumentElement(xoEntry)) {
             engine_strings::v_RaiseEntryNotParsed(xoEntry);
         }
         v_PrepareOutput(coContext, bSkipOrder, xoEntry, nullptr, coPrepared);
     } catch (const _com_error& error) {
-        coPrepared.eOutcome = et_Outcome::ec_Failed;
+        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
         coPrepared.oError = error;
     }
+}
+
+BOOL CQ_Kernel::b_PassFilter(const CQ_EntryTask& coTask, const CQ_BatchFlags& coFlags,
+                             _bstr_t& bstrEntry, CQ_PreparedEntry& coPrepared) {
+    CQ_UString coEntry = engine_dom::co_FromBstr(bstrEntry);
+    if (!coFlags.bSortedCustom) {
+        if (!m_coFilterMatch.b_Match(coEntry)) {
+            coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_OmittedByFilter;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    int nCount = 0;
+    BOOL bFirst = TRUE;
+    CQ_UString coTest =
+        sco_PrepareFilterTest(m_coSourceLang, coTask.coHitTerm, coEntry, nCount, bFirst);
+    if (!m_coFilterMatch.b_Match(coTest)) {
+        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_OmittedByFilter;
+        return FALSE;
+    }
+    if (!coFlags.bEncloseSynonyms && !bFirst) {
+        return FALSE;
+    }
+    if (static_cast<unsigned>(nCount) > 1) {
+        bstrEntry = engine_dom::bstr_FromString(sco_FilterSynonyms(coEntry, m_coSourceLang, this));
+    }
+    return TRUE;
+}
+
+MSXML2::IXMLDOMDocument2Ptr CQ_Kernel::xo_CleanEntry(const _bstr_t& bstrEntry,
+                                                     CQ_PreparedEntry& coPrepared) {
+    // The entry-class step puts a name into a text, never an attribute, so the attributes
+    // the fetched text can hold are those of the entry as it goes on.
+    unsigned nAttributes = engine_dom::n_MayHaveAttributes(bstrEntry);
+    MSXML2::IXMLDOMDocument2Ptr xoEntry = xo_ResolveEntryClass(bstrEntry, *m_pEntryClasses);
+
+    const BOOL bOrderXsl = b_IsOrderXslLoaded();
+    // An entry that refers to no media file needs no media export, nor the text of it that
+    // the kernel object's interface takes.
+    if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
+        const _bstr_t bstrResolved = xoEntry->GetdocumentElement()->Getxml();
+        const _bstr_t bstrExported = v_ExportMultimedia(bstrResolved, coPrepared);
+        // An answer other than the text given is the entry from now on.
+        if (!engine_dom::b_SameText(bstrExported, bstrResolved)) {
+            xoEntry = engine_dom::xo_CreateDocument();
+            xoEntry->Putasync(VARIANT_FALSE);
+            xoEntry->loadXML(bstrExported);
+            nAttributes = engine_dom::n_MayHaveAttributes(bstrExported);
+        }
+    }
+
+    if (!b_IsRtfMode() && (nAttributes & engine_dom::snc_InternalAttributes) != 0) {
+        v_RemoveInternalAttributes(xoEntry);
+    }
+    if (!bOrderXsl && (nAttributes & engine_dom::snc_MediaAttribute) != 0) {
+        v_RemoveMultimediaAttributes(xoEntry);
+    }
+    return xoEntry;
+}
+
+BOOL CQ_Kernel::b_TypesetSortedEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
+                                     const CQ_BatchFlags& coFlags,
+                                     MSXML2::IXMLDOMDocument2Ptr& xoEntry, BOOL& bSkipOrder,
+                                     CQ_PreparedEntry& coPrepared) {
+    if (coFlags.bEncloseSynonyms) {
+        bSkipOrder = b_ReExportSynonym(xoEntry, coFlags.nReExportOption, coTask.coHitTerm);
+    } else if (!coFlags.bFilterSet && !b_IsFirstTerm(xoEntry, coTask.coHitTerm)) {
+        return FALSE;
+    }
+    if (!coFlags.bEncloseHomonyms) {
+        return TRUE;
+    }
+    if (!engine_dom::b_HasDocumentElement(xoEntry)) {
+        _com_issue_error(E_POINTER);
+    }
+    // Grouping depends on the entries before it: the run's thread does it.
+    coPrepared.xoEntry = xoEntry;
+    coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Grouped;
+    coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
+    v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
+    return FALSE;
 }
 
 void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared) {

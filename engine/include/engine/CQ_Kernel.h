@@ -219,6 +219,21 @@ private:
     // The entry-local steps of one entry, on any thread; errors end up in coPrepared.
     void v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
                         const CQ_BatchFlags& coFlags, CQ_PreparedEntry& coPrepared);
+    // The filter test of a fetched entry: FALSE when the entry goes no further, omitted by the
+    // filter (so told in coPrepared) or met at a hit that is not its first. In an index-sorted
+    // custom run bstrEntry may lose synonyms of the hit's language.
+    BOOL b_PassFilter(const CQ_EntryTask& coTask, const CQ_BatchFlags& coFlags, _bstr_t& bstrEntry,
+                      CQ_PreparedEntry& coPrepared);
+    // The fetched entry parsed, with its entry class named, its media exported and the
+    // attributes that are not for the export file removed.
+    MSXML2::IXMLDOMDocument2Ptr xo_CleanEntry(const _bstr_t& bstrEntry,
+                                              CQ_PreparedEntry& coPrepared);
+    // The steps of an index-sorted custom run before the output: the synonym re-export (which
+    // may skip the field selection) or the first-term test, and the hand-over of an entry that
+    // homonym grouping takes. FALSE when the entry is done here.
+    BOOL b_TypesetSortedEntry(CQ_EntryThreadContext& coContext, const CQ_EntryTask& coTask,
+                              const CQ_BatchFlags& coFlags, MSXML2::IXMLDOMDocument2Ptr& xoEntry,
+                              BOOL& bSkipOrder, CQ_PreparedEntry& coPrepared);
     // The steps that follow the entries' order, on the run's thread.
     void v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared);
     // The objects of an entry pool's thread, made on that thread.

@@ -141,7 +141,16 @@ CQ_UString CQ_Kernel::co_DescribeFailedRun(const _com_error& error) const {
 }
 
 void CQ_Kernel::v_RaiseFailedRun(const _com_error& error) {
-    engine_strings::v_RaiseWithDescription(error.Error(), co_DescribeFailedRun(error));
+    // With the run's other problems, a line each: the error that ended it hides no entry that
+    // was dropped before, nor a log that failed.
+    CQ_UString coText = co_DescribeFailedRun(error);
+    for (const CQ_UString& coLine : {co_GetDroppedSummary(), co_GetLogFailure()}) {
+        if (!coLine.b_IsEmpty()) {
+            coText.v_Append(u"\r\n");
+            coText.v_Append(coLine);
+        }
+    }
+    engine_strings::v_RaiseWithDescription(error.Error(), coText);
 }
 
 void CQ_Kernel::v_WriteFrameEnd() {

@@ -570,6 +570,23 @@ TEST_F(ExportCommandTest, DevicesAndPipesTakeTheExportWithoutMediaFolders) {
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(ReadUtf16(m_folder / "out.log").find("Total number of exported entries: 0\r\n"),
                   std::string::npos);
+        // The error that ends the run hides none of the entries dropped before it.
+        std::ofstream(m_folder / "failing-selection.xml")
+            << Replaced(Read(fs::path(LX_EXAMPLES) / "partial-export.xml"),
+                        "<xsl:template match=\"/conceptGrp\">",
+                        "<xsl:template match=\"/conceptGrp\"><xsl:message terminate=\"yes\">"
+                        "no selection</xsl:message>");
+        result =
+            Run("export --termbase sample.lxtb --definition failing-selection.xml --output "
+                "/dev/full --log out.log");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(
+            result.err.starts_with("lxexport export: export failed: 0x80070070: The "
+                                   "export file could not be written: /dev/full"))
+            << result.err;
+        EXPECT_NE(result.err.find("\nlxexport export: Entries not exported because of errors: 10."),
+                  std::string::npos)
+            << result.err;
     }
 }
 

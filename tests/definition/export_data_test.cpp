@@ -110,7 +110,6 @@ TEST(ExportData, TextGettersAnswerIndependentCopies) {
     oData.v_SetFilterName(&coName);
     CQ_UString coCopy = oData.co_GetFilterName();
     coCopy.v_Append(u" changed");
-    coCopy.v_SetAt(0, u'X');
     EXPECT_EQ(oData.co_GetFilterName(), u"Glossary");
 }
 

@@ -71,13 +71,3 @@ long CQ_CompList::n_Search(std::u16string_view name) const {
 long CQ_CompList::n_Search(const char16_t* name) const {
     return n_Search(std::u16string_view(name ? name : u""));
 }
-
-bool CQ_CompList::b_Remove(std::u16string_view name) {
-    const std::u16string key = co_Key(name);
-    const auto at = it_LowerBound(key);
-    if (at == m_entries.end() || at->key != key) {
-        return false;
-    }
-    m_entries.erase(at);
-    return true;
-}

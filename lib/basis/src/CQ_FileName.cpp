@@ -95,11 +95,3 @@ void CQ_FileName::v_SetExt(const CQ_String& ext) {
 void CQ_FileName::v_SetPath(const CQ_String& path) {
     m_coPath = normalized_folder(path.vw_Get());
 }
-
-bool CQ_FileName::b_IsAbsolute() const {
-    const std::u16string_view path = m_coPath.vw_Get();
-    if (!path.empty() && sb_IsSeparator(path.front())) {
-        return true;
-    }
-    return path.size() >= 3 && is_drive(path.substr(0, 2)) && sb_IsSeparator(path[2]);
-}

@@ -94,11 +94,6 @@ void CQ_Forum::v_Detach() {
     calls_done().wait(lock, [&] { return m_nCalls <= own; });
 }
 
-long CQ_Forum::n_GetListenerCount() const {
-    std::lock_guard lock(links_lock());
-    return static_cast<long>(m_listeners.size());
-}
-
 void CQ_Forum::vv_SetMute(bool bMute) {
     std::lock_guard lock(links_lock());
     m_bMute = bMute;

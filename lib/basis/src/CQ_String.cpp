@@ -132,12 +132,6 @@ char16_t CQ_String::u_GetAt(long nIndex) const noexcept {
     return m_text[static_cast<std::size_t>(nIndex)];
 }
 
-void CQ_String::v_SetAt(long nIndex, char16_t u) noexcept {
-    if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_text.size()) {
-        m_text[static_cast<std::size_t>(nIndex)] = u;
-    }
-}
-
 int CQ_String::vi_Compare(const CQ_String& other, int nMode, long nLength, long nStart) const {
     return vi_Compare(other.vw_Get(), nMode, nLength, nStart);
 }
@@ -223,29 +217,9 @@ long CQ_String::n_Find(char16_t u, long nStart) const noexcept {
     return pos == std::u16string::npos ? -1 : static_cast<long>(pos);
 }
 
-long CQ_String::n_ReverseFind(char16_t u) const noexcept {
-    const std::size_t pos = m_text.rfind(u);
-    return pos == std::u16string::npos ? -1 : static_cast<long>(pos);
-}
-
-void CQ_String::v_Insert(long nIndex, std::u16string_view text) {
-    m_text.insert(clip_index(nIndex, m_text.size()), text);
-}
-
-void CQ_String::v_Delete(long nIndex, long nCount) {
-    const std::size_t start = clip_index(nIndex, m_text.size());
-    m_text.erase(start, clip_count(nCount, m_text.size() - start));
-}
-
 void CQ_String::v_Replace(long nIndex, long nCount, std::u16string_view text) {
     const std::size_t start = clip_index(nIndex, m_text.size());
     m_text.replace(start, clip_count(nCount, m_text.size() - start), text);
-}
-
-void CQ_String::v_Truncate(long nLength) {
-    if (nLength >= 0 && static_cast<std::size_t>(nLength) < m_text.size()) {
-        m_text.resize(static_cast<std::size_t>(nLength));
-    }
 }
 
 std::string CQ_String::co_GetUtf8() const {

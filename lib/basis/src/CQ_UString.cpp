@@ -6,12 +6,6 @@ CQ_UString CQ_UString::co_Left(long nCount) const {
     return co_Mid(0, nCount < 0 ? 0 : nCount);
 }
 
-CQ_UString CQ_UString::co_Right(long nCount) const {
-    const long length = vn_GetLength();
-    const long count = std::clamp(nCount, 0L, length);
-    return co_Mid(length - count, count);
-}
-
 CQ_UString CQ_UString::co_Mid(long nStart, long nCount) const {
     const std::size_t start =
         nStart <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(nStart), m_text.size());

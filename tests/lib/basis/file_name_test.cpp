@@ -56,10 +56,8 @@ TEST(FileNameTest, CompletingANameWithExtensionAndFolder) {
     windows.b_GetFullName(full);
     EXPECT_EQ(full, u"C:\\out\\dict.log");
     CQ_FileName relative(CQ_UString(u"sub/dict.rtf"));
-    EXPECT_FALSE(relative.b_IsAbsolute());
     relative.b_GetFullName(full);
     EXPECT_EQ(full, u"sub/dict.rtf");
-    EXPECT_TRUE(CQ_FileName(CQ_UString(u"C:\\x.rtf")).b_IsAbsolute());
 
     // A trailing dot survives the round trip; removing the extension drops it.
     CQ_FileName dotted(CQ_UString(u"/a/name."));

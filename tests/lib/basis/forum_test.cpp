@@ -53,7 +53,6 @@ TEST(ForumTest, SpeaksToEveryListenerInOrderWithTheArguments) {
     speaker.vv_AddListener(&second);
     speaker.vv_AddListener(&first);  // already there
     speaker.vv_AddListener(nullptr);
-    EXPECT_EQ(speaker.n_GetListenerCount(), 2);
 
     speaker.vv_Speak(nullptr, 0, 42);
     speaker.vv_Speak(nullptr, 1);
@@ -123,7 +122,6 @@ TEST(ForumTest, ListenersMayLeaveDuringASpeech) {
     EXPECT_EQ(leaver.m_heard, 1);
     EXPECT_EQ(other.m_heard, 1);
     EXPECT_TRUE(after.messages().empty());
-    EXPECT_EQ(speaker.n_GetListenerCount(), 1);
 }
 
 TEST(ForumTest, DestroyingEitherSideUnregisters) {
@@ -132,7 +130,6 @@ TEST(ForumTest, DestroyingEitherSideUnregisters) {
         Recorder shortLived;
         speaker.vv_AddListener(&shortLived);
     }
-    EXPECT_EQ(speaker.n_GetListenerCount(), 0);
     speaker.vv_Speak(nullptr, 1);  // nobody left to call
 
     Recorder listener;

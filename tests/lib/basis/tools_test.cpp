@@ -60,8 +60,6 @@ TEST(CompListTest, NamesMapToTheirIndexes) {
     EXPECT_TRUE(folded.b_Add(u"Stra\u00DFe", 1));
     EXPECT_TRUE(folded.b_Add(u"STRASSE", 2));  // the same name, duplicates allowed
     EXPECT_EQ(folded.n_Search(u"strasse"), 1);
-    EXPECT_TRUE(folded.b_Remove(u"STRASSE"));
-    EXPECT_EQ(folded.n_Search(u"strasse"), 2);
 }
 
 TEST(VoidArrayTest, HoldsPointersWithoutOwningThem) {

@@ -32,7 +32,6 @@ public:
     long n_Search(const char16_t* name) const;
     long n_Search(const CQ_String& name) const { return n_Search(name.vw_Get()); }
 
-    bool b_Remove(std::u16string_view name);
     void v_RemoveAll() noexcept { m_entries.clear(); }
     long n_GetCount() const noexcept { return static_cast<long>(m_entries.size()); }
 

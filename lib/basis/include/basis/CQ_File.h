@@ -94,9 +94,6 @@ public:
     // flush, is recorded in the thread's CQ_ErrorManager, and the file is closed anyway.
     virtual void vv_Close() = 0;
 
-    // Convenience: the UTF-16 code units of a text, little-endian, without a terminator.
-    void v_WriteUtf16(const CQ_String& text);
-
 private:
     CQ_UString m_coPath;
     CQ_UString m_coExtension;

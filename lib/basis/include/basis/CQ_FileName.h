@@ -32,8 +32,6 @@ public:
 
     bool b_HasPath() const noexcept { return !m_coPath.b_IsEmpty(); }
     bool b_HasExt() const noexcept { return m_bHasDot; }
-    // True for a folder part that starts at a root ("/x", "\x", "C:\x", "\\server\x").
-    bool b_IsAbsolute() const;
 
     static bool sb_IsSeparator(char16_t u) noexcept { return u == u'/' || u == u'\\'; }
 

@@ -9,12 +9,6 @@ class CQ_FileSystem {
 public:
     // True when something (a file or a folder) exists under that name.
     static bool sb_IsExistent(const CQ_String& path);
-    static bool sb_IsDirectory(const CQ_String& path);
-    // Creates the folder and the folders above it that are missing; true when it exists
-    // afterwards. A failure is recorded in the thread's CQ_ErrorManager.
-    static bool sb_CreateDirectory(const CQ_String& path);
-    // Removes a file; true when it is gone. A failure is recorded in CQ_ErrorManager.
-    static bool sb_Remove(const CQ_String& path);
     // The name as the system takes it (UTF-8); false for a name that has no such form (an
     // embedded zero, or a lone surrogate, which would otherwise name another file).
     static bool sb_GetSystemPath(const CQ_String& path, std::string& out);

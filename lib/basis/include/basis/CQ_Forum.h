@@ -48,7 +48,6 @@ public:
 
     // Takes this object off every speaker it listens to and removes all its listeners.
     void v_Detach();
-    long n_GetListenerCount() const;
 
 private:
     template <typename Call>

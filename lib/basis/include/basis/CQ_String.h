@@ -110,8 +110,6 @@ public:
     // The code unit at nIndex; 0 (the terminating zero) outside the text, so the empty text
     // answers 0 for index 0.
     char16_t u_GetAt(long nIndex) const noexcept;
-    // Replaces the code unit at nIndex; outside the text nothing happens.
-    void v_SetAt(long nIndex, char16_t u) noexcept;
 
     // Compares the part of this text that starts at nStart and is at most nLength code units
     // long (snc_Whole: to the end) with the first nLength code units of the other text (all of
@@ -159,12 +157,8 @@ public:
     // Searching and editing by position (code units). n_Find answers -1 when not found.
     long n_Find(std::u16string_view what, long nStart = 0) const noexcept;
     long n_Find(char16_t u, long nStart = 0) const noexcept;
-    long n_ReverseFind(char16_t u) const noexcept;
     // Positions and counts are clipped to the text; a negative count means "to the end".
-    void v_Insert(long nIndex, std::u16string_view text);
-    void v_Delete(long nIndex, long nCount = snc_Whole);
     void v_Replace(long nIndex, long nCount, std::u16string_view text);
-    void v_Truncate(long nLength);
 
     // Printf-style formatting into this string, replacing its text. Conversions: %s (text:
     // CQ_String, const char16_t*, UTF-8 const char*), %d and %i (signed), %u, %x and %X

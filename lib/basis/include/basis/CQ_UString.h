@@ -35,7 +35,6 @@ public:
 
     // Parts of the text; positions and counts are clipped to the text.
     CQ_UString co_Left(long nCount) const;
-    CQ_UString co_Right(long nCount) const;
     CQ_UString co_Mid(long nStart, long nCount = snc_Whole) const;
 };
 

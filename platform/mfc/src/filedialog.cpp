@@ -180,16 +180,3 @@ INT_PTR CFileDialog::DoModal() {
         return IDOK;
     }
 }
-
-std::u16string CFileDialog::GetFileName() const {
-    return lxmfc::FromPath(lxmfc::ToPath(m_pathName).filename());
-}
-
-std::u16string CFileDialog::GetFileExt() const {
-    const std::u16string extension = lxmfc::FromPath(lxmfc::ToPath(m_pathName).extension());
-    return extension.empty() ? extension : extension.substr(1);
-}
-
-std::u16string CFileDialog::GetFileTitle() const {
-    return lxmfc::FromPath(lxmfc::ToPath(m_pathName).stem());
-}

@@ -345,15 +345,6 @@ const std::string* ResourceModule::FindData(std::string_view type, UINT id) cons
     return it == m_data.end() ? nullptr : &it->second;
 }
 
-std::vector<UINT> ResourceModule::DialogIds() const {
-    std::vector<UINT> ids;
-    ids.reserve(m_dialogs.size());
-    for (const auto& [id, dialog] : m_dialogs) {
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 const DialogControl* DialogTemplate::FindControl(int controlId) const {
     for (const DialogControl& control : controls) {
         if (control.id == controlId) {

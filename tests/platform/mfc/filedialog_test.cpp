@@ -52,9 +52,6 @@ TEST_F(FileDialogRunTest, SaveAsCompletesTheExtensionAndAsksBeforeReplacing) {
     dialog.m_ofn.nFilterIndex = 2;
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), Path("old.rtf"));
-    EXPECT_EQ(dialog.GetFileName(), u"old.rtf");
-    EXPECT_EQ(dialog.GetFileExt(), u"rtf");
-    EXPECT_EQ(dialog.GetFileTitle(), u"old");
     ASSERT_EQ(files.Shown().size(), 2u);
     EXPECT_FALSE(files.Shown()[0].open);
     EXPECT_EQ(files.Shown()[0].filterIndex, 2u);

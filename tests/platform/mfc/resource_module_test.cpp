@@ -96,7 +96,6 @@ TEST(ResourceModuleTest, ParsesDialogTemplatesWithTheStylesOfEachStatement) {
     std::string error;
     auto module = ResourceModule::Parse(script, "test", &error);
     ASSERT_TRUE(module) << error;
-    EXPECT_EQ(module->DialogIds(), (std::vector<UINT>{7, 1126}));
     EXPECT_EQ(*module->FindString(1), u"one");
     EXPECT_EQ(module->FindDialog(8), nullptr);
 

@@ -224,10 +224,7 @@ TEST_F(TreeTest, ItemsAreInsertedWhereAskedAndDeletedHandlesStayInvalid) {
         EXPECT_EQ(tree.GetCount(), 6u);
         EXPECT_EQ(tree.GetParentItem(m_apple), m_fruit);
         EXPECT_EQ(tree.GetParentItem(m_fruit), nullptr);
-        EXPECT_EQ(tree.GetNextItem(nullptr, TVGN_ROOT), m_fruit);
 
-        tree.SetItemData(m_apple, 42);
-        EXPECT_EQ(tree.GetItemData(m_apple), 42u);
         ASSERT_TRUE(tree.SelectItem(m_pear));
         dialog.notes.clear();
         // The branch goes, children before their parent; the selection with it.
@@ -241,7 +238,6 @@ TEST_F(TreeTest, ItemsAreInsertedWhereAskedAndDeletedHandlesStayInvalid) {
         tree.InsertItem(u"Seeds");
         EXPECT_FALSE(tree.DeleteItem(m_apple));
         EXPECT_EQ(tree.GetItemText(m_apple), u"");
-        EXPECT_EQ(tree.GetItemData(m_apple), 0u);
         EXPECT_FALSE(tree.SelectItem(m_pear));
         EXPECT_TRUE(tree.DeleteAllItems());
         EXPECT_EQ(tree.GetCount(), 0u);

@@ -260,23 +260,3 @@ TEST(DocumentTest, PropertiesOfTheDocument) {
             << u8(bad);
     }
 }
-
-TEST(DocumentTest, ClassObjectMakesDocuments) {
-    IClassFactoryPtr factory;
-    ASSERT_EQ(GetDOMDocumentClassObject(lxcom::uuidof<IClassFactory>(),
-                                        reinterpret_cast<void**>(&factory)),
-              S_OK);
-    IXMLDOMDocumentPtr document;
-    ASSERT_EQ(factory->CreateInstance(nullptr, lxcom::uuidof<IXMLDOMDocument>(),
-                                      reinterpret_cast<void**>(&document)),
-              S_OK);
-    EXPECT_EQ(document->loadXML(u"<r/>"), VARIANT_TRUE);
-    IXMLDOMDocument2Ptr second(document);
-    EXPECT_TRUE(second);  // the same object offers IXMLDOMDocument2
-
-    IUnknown* aggregated = nullptr;
-    EXPECT_EQ(factory->CreateInstance(document, lxcom::uuidof<IUnknown>(),
-                                      reinterpret_cast<void**>(&aggregated)),
-              CLASS_E_NOAGGREGATION);
-    EXPECT_EQ(aggregated, nullptr);
-}

@@ -16,8 +16,7 @@ public:
     BOOL Stop();
     BOOL Seek(UINT nTo);
 
-    // Where it stands, for tests: the frame shown, the number of frames, whether it plays.
+    // Where it stands, for tests: the frame shown, whether it plays.
     int GetCurrentFrame() const;
-    int GetFrameCount() const;
     BOOL IsPlaying() const;
 };

@@ -14,7 +14,6 @@ public:
     // Both answer the index of the new item (CBS_SORT boxes insert in order).
     int AddString(const char16_t* text);
     int InsertString(int nIndex, const char16_t* text);
-    int DeleteString(UINT nIndex);
     void ResetContent();
     int GetCount() const;
     int GetCurSel() const;

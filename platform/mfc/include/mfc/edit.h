@@ -11,6 +11,4 @@ public:
     // 0 gives the largest limit.
     void SetLimitText(UINT nMax);
     void LimitText(int nChars = 0) { SetLimitText(static_cast<UINT>(nChars)); }
-    UINT GetLimitText() const;
-    int GetLineCount() const;
 };

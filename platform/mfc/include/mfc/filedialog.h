@@ -46,11 +46,8 @@ public:
     // IDOK with a file chosen, IDCANCEL otherwise.
     virtual INT_PTR DoModal();
 
-    // The chosen file: full path, name with extension, extension without dot, name without.
+    // The chosen file's full path.
     std::u16string GetPathName() const { return m_pathName; }
-    std::u16string GetFileName() const;
-    std::u16string GetFileExt() const;
-    std::u16string GetFileTitle() const;
 
     OPENFILENAME m_ofn;
 

@@ -12,7 +12,6 @@ public:
     void SetRange(short nLower, short nUpper) { SetRange32(nLower, nUpper); }
     // Both answer the previous position.
     int SetPos(int nPos);
-    int GetPos() const;
     COLORREF SetBarColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);
     // Writes "n %" over the bar.

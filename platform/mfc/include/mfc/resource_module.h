@@ -54,7 +54,6 @@ public:
     std::vector<UINT> StringIds() const;
     // The dialog template `id`, or nullptr when the module has none.
     const DialogTemplate* FindDialog(UINT id) const;
-    std::vector<UINT> DialogIds() const;
     // The bytes of data resource `id` of `type` ("BITMAP", "ICON", "AVI"), or nullptr.
     const std::string* FindData(std::string_view type, UINT id) const;
     const std::string& Name() const { return m_name; }

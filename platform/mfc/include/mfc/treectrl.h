@@ -36,14 +36,6 @@ inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<INT_PT
 inline const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x0FFFF));
 inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(-0x0FFFE));
 
-// GetNextItem codes.
-inline constexpr UINT TVGN_ROOT = 0x0000;
-inline constexpr UINT TVGN_NEXT = 0x0001;
-inline constexpr UINT TVGN_PREVIOUS = 0x0002;
-inline constexpr UINT TVGN_PARENT = 0x0003;
-inline constexpr UINT TVGN_CHILD = 0x0004;
-inline constexpr UINT TVGN_CARET = 0x0009;
-
 // Expand codes.
 inline constexpr UINT TVE_COLLAPSE = 0x0001;
 inline constexpr UINT TVE_EXPAND = 0x0002;
@@ -129,12 +121,6 @@ struct NMTVKEYDOWN {
     UINT flags = 0;
 };
 
-struct TVHITTESTINFO {
-    POINT pt;  // client coordinates
-    UINT flags = 0;
-    HTREEITEM hItem = nullptr;
-};
-
 class CTreeCtrl : public CWnd {
 public:
     // hInsertAfter: TVI_FIRST, TVI_LAST or a child of hParent. Answers nullptr when the parent
@@ -155,7 +141,6 @@ public:
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
     HTREEITEM GetSelectedItem() const;
-    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
 
     // Selects the item (nullptr: none) with TVN_SELCHANGING and TVN_SELCHANGED (action
     // TVC_UNKNOWN); selecting the selected item notifies nothing. The item's parents open.
@@ -167,8 +152,6 @@ public:
     HTREEITEM GetDropHilightItem() const;
 
     std::u16string GetItemText(HTREEITEM hItem) const;
-    DWORD_PTR GetItemData(HTREEITEM hItem) const;
-    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     // Check boxes of a tree with TVS_CHECKBOXES (the style may be added after the window was
     // made, with ModifyStyle); other trees answer FALSE and keep no state.
@@ -179,7 +162,6 @@ public:
     // that is not shown (inside a closed parent).
     BOOL GetItemRect(HTREEITEM hItem, RECT* rect, BOOL bTextOnly) const;
     HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
-    HTREEITEM HitTest(TVHITTESTINFO* pHitTestInfo) const;
 
     // The images of items; the tree does not own the list, which must outlive its use.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);

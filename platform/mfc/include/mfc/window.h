@@ -23,7 +23,6 @@ public:
     // The permanent object of a window; nullptr for nullptr.
     static CWnd* FromHandle(HWND hWnd);
     BOOL Attach(HWND hWnd);
-    HWND Detach();
     // Attaches this object to the control `nID` of `pParent`.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     virtual BOOL DestroyWindow();

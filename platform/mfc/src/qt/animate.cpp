@@ -171,11 +171,6 @@ int CAnimateCtrl::GetCurrentFrame() const {
     return animation ? animation->Current() : -1;
 }
 
-int CAnimateCtrl::GetFrameCount() const {
-    auto* animation = AnimationOf(m_hWnd);
-    return animation ? animation->Count() : 0;
-}
-
 BOOL CAnimateCtrl::IsPlaying() const {
     auto* animation = AnimationOf(m_hWnd);
     return animation && animation->Playing() ? TRUE : FALSE;

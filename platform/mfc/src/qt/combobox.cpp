@@ -122,21 +122,6 @@ int CComboBox::InsertString(int nIndex, const char16_t* text) {
     return combo->Insert(nIndex, lxmfc::ToQString(text ? text : u""));
 }
 
-int CComboBox::DeleteString(UINT nIndex) {
-    auto* combo = Combo(m_hWnd);
-    if (!combo || nIndex >= static_cast<UINT>(combo->count())) {
-        return CB_ERR;
-    }
-    const QSignalBlocker quiet(combo);
-    const int selected = combo->currentIndex();
-    combo->removeItem(static_cast<int>(nIndex));
-    // Windows clears the selection when the selected item goes.
-    if (selected == static_cast<int>(nIndex)) {
-        combo->setCurrentIndex(-1);
-    }
-    return combo->count();
-}
-
 void CComboBox::ResetContent() {
     if (auto* combo = Combo(m_hWnd)) {
         const QSignalBlocker quiet(combo);

@@ -211,20 +211,3 @@ void CEdit::SetLimitText(UINT nMax) {
         multi->SetLimit(limit);
     }
 }
-
-UINT CEdit::GetLimitText() const {
-    if (auto* edit = SingleLine(m_hWnd)) {
-        return static_cast<UINT>(edit->Limit());
-    }
-    if (auto* multi = MultiLine(m_hWnd)) {
-        return static_cast<UINT>(multi->Limit());
-    }
-    return 0;
-}
-
-int CEdit::GetLineCount() const {
-    if (auto* multi = MultiLine(m_hWnd)) {
-        return multi->document()->blockCount();
-    }
-    return SingleLine(m_hWnd) ? 1 : 0;
-}

@@ -121,11 +121,6 @@ int CProgressCtrl::SetPos(int nPos) {
     return previous;
 }
 
-int CProgressCtrl::GetPos() const {
-    auto* bar = Bar(m_hWnd);
-    return bar ? bar->position : 0;
-}
-
 COLORREF CProgressCtrl::SetBarColor(COLORREF color) {
     auto* bar = Bar(m_hWnd);
     if (!bar) {

@@ -715,25 +715,6 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const {
     return tree ? tree->Selected() : nullptr;
 }
 
-HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
-    switch (nCode) {
-        case TVGN_ROOT:
-            return GetRootItem();
-        case TVGN_NEXT:
-            return GetNextSiblingItem(hItem);
-        case TVGN_PREVIOUS:
-            return GetPrevSiblingItem(hItem);
-        case TVGN_PARENT:
-            return GetParentItem(hItem);
-        case TVGN_CHILD:
-            return GetChildItem(hItem);
-        case TVGN_CARET:
-            return GetSelectedItem();
-        default:
-            return nullptr;
-    }
-}
-
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
     auto* tree = Tree(m_hWnd);
     if (!tree) {
@@ -788,22 +769,6 @@ std::u16string CTreeCtrl::GetItemText(HTREEITEM hItem) const {
     return item ? lxmfc::ToU16(item->text(0)) : std::u16string();
 }
 
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    return item ? static_cast<DWORD_PTR>(item->data(0, lxmfc::kDataRole).toULongLong()) : 0;
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR data) {
-    auto* tree = Tree(m_hWnd);
-    QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
-    if (!item) {
-        return FALSE;
-    }
-    item->setData(0, lxmfc::kDataRole, QVariant::fromValue<qulonglong>(data));
-    return TRUE;
-}
-
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
     auto* tree = Tree(m_hWnd);
     QTreeWidgetItem* item = tree ? tree->Item(hItem) : nullptr;
@@ -853,14 +818,6 @@ HTREEITEM CTreeCtrl::HitTest(POINT pt, UINT* pFlags) const {
         return nullptr;
     }
     return tree->HitTestViewport(tree->FromClient(QPoint(pt.x, pt.y)), pFlags);
-}
-
-HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* pHitTestInfo) const {
-    if (!pHitTestInfo) {
-        return nullptr;
-    }
-    pHitTestInfo->hItem = HitTest(pHitTestInfo->pt, &pHitTestInfo->flags);
-    return pHitTestInfo->hItem;
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {

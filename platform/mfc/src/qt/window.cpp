@@ -295,16 +295,6 @@ BOOL CWnd::Attach(HWND hWnd) {
     return TRUE;
 }
 
-HWND CWnd::Detach() {
-    HWND hWnd = m_hWnd;
-    if (m_window && m_window->handler == this) {
-        m_window->handler = m_window->ownedHandler.get();
-    }
-    m_window.reset();
-    m_hWnd = nullptr;
-    return hWnd;
-}
-
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
     if (!pParent || !pParent->m_hWnd) {
         return FALSE;

@@ -34,8 +34,4 @@ struct XSLTemplate40;
 LXCOM_DEFINE_CLSID(XSLTemplate40, "{88D969C3-F192-11D4-A65F-0040963251E5}")
 IXSLTemplatePtr CreateXSLTemplate();
 
-// The class object that creates DOMDocument40 instances (no aggregation), for a COM runtime or
-// a module that hands out class objects.
-HRESULT GetDOMDocumentClassObject(REFIID iid, void** object);
-
 }  // namespace MSXML2

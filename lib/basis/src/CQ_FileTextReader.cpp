@@ -3,9 +3,6 @@
 CQ_FileTextReader::CQ_FileTextReader(CQ_File& file, const CQ_Codepage& codepage, int bCloseFile)
     : m_pFile(&file), m_codepage(codepage), m_bCloseFile(bCloseFile != 0) {}
 
-CQ_FileTextReader::CQ_FileTextReader(CQ_File* pFile, const CQ_Codepage& codepage, int bCloseFile)
-    : m_pFile(pFile), m_codepage(codepage), m_bCloseFile(bCloseFile != 0) {}
-
 CQ_FileTextReader::~CQ_FileTextReader() {
     v_Close();
 }

@@ -76,11 +76,6 @@ CQ_String::CQ_String(const char* pszUtf8) : m_text(lxcom::to_utf16(pszUtf8 ? psz
 
 CQ_String::CQ_String(std::string_view utf8) : m_text(lxcom::to_utf16(utf8)) {}
 
-CQ_String& CQ_String::operator=(const char16_t* puz) {
-    v_Set(puz);
-    return *this;
-}
-
 void CQ_String::v_Set(const CQ_String& other) {
     if (this != &other) {
         m_text = other.m_text;
@@ -101,10 +96,6 @@ void CQ_String::v_Set(const char16_t* puz, std::size_t nLength) {
 
 void CQ_String::v_Set(std::u16string_view text) {
     m_text.assign(text);
-}
-
-void CQ_String::v_Set(const char* pszUtf8) {
-    m_text = lxcom::to_utf16(pszUtf8 ? pszUtf8 : "");
 }
 
 void CQ_String::v_Set(unsigned int uCodePoint, int nCount) {
@@ -194,12 +185,6 @@ void CQ_String::vv_TrimRight() {
 void CQ_String::v_Append(const char16_t* puz) {
     if (puz) {
         m_text.append(puz);
-    }
-}
-
-void CQ_String::v_Append(const char16_t* puz, std::size_t nLength) {
-    if (puz) {
-        m_text.append(puz, nLength);
     }
 }
 

@@ -25,12 +25,6 @@ FormatArg make_format_arg(const std::u16string& s) {
 FormatArg make_format_arg(const char* s) {
     return {FormatArg::Text8, {}, s ? std::string_view(s) : std::string_view(), 0};
 }
-FormatArg make_format_arg(std::string_view s) {
-    return {FormatArg::Text8, {}, s, 0};
-}
-FormatArg make_format_arg(const std::string& s) {
-    return {FormatArg::Text8, {}, s, 0};
-}
 FormatArg make_format_arg(char16_t c) {
     return {FormatArg::Char, {}, {}, static_cast<long long>(c)};
 }

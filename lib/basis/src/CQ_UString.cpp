@@ -13,18 +13,6 @@ CQ_UString CQ_UString::co_Mid(long nStart, long nCount) const {
     return CQ_UString(std::u16string_view(m_text).substr(start, count));
 }
 
-CQ_UString operator+(const CQ_String& a, const CQ_String& b) {
-    CQ_UString out(a);
-    out.v_Append(b);
-    return out;
-}
-
-CQ_UString operator+(const CQ_String& a, std::u16string_view b) {
-    CQ_UString out(a);
-    out.v_Append(b);
-    return out;
-}
-
 CQ_UString operator+(const CQ_String& a, const char16_t* b) {
     CQ_UString out(a);
     out.v_Append(b);
@@ -32,12 +20,6 @@ CQ_UString operator+(const CQ_String& a, const char16_t* b) {
 }
 
 CQ_UString operator+(const char16_t* a, const CQ_String& b) {
-    CQ_UString out(a);
-    out.v_Append(b);
-    return out;
-}
-
-CQ_UString operator+(const CQ_String& a, char16_t b) {
     CQ_UString out(a);
     out.v_Append(b);
     return out;

@@ -25,13 +25,6 @@ TEST(StringTest, SettingFromTheVariousSources) {
     // Copying a zero-terminated pointer stops at the first zero.
     s.v_Set(withZero.qcuz_Get());
     EXPECT_EQ(s, u"a");
-
-    s.v_Set("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80");  // UTF-8 "grüß 😀"
-    EXPECT_EQ(s, u"grüß \U0001F600");
-    s.v_Set(
-        "a\xFF"
-        "b");  // not UTF-8
-    EXPECT_EQ(s, u"a\uFFFDb");
 }
 
 TEST(StringTest, SetWithCodePointAndCount) {

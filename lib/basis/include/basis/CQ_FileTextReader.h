@@ -13,7 +13,6 @@ class CQ_FileTextReader {
 public:
     // bCloseFile: 1 lets v_Close (and the destructor) close the file as well, 0 leaves it open.
     CQ_FileTextReader(CQ_File& file, const CQ_Codepage& codepage, int bCloseFile);
-    CQ_FileTextReader(CQ_File* pFile, const CQ_Codepage& codepage, int bCloseFile);
     CQ_FileTextReader(const CQ_FileTextReader&) = delete;
     CQ_FileTextReader& operator=(const CQ_FileTextReader&) = delete;
     ~CQ_FileTextReader();

@@ -35,8 +35,6 @@ FormatArg make_format_arg(const char16_t* s);
 FormatArg make_format_arg(std::u16string_view s);
 FormatArg make_format_arg(const std::u16string& s);
 FormatArg make_format_arg(const char* s);
-FormatArg make_format_arg(std::string_view s);
-FormatArg make_format_arg(const std::string& s);
 FormatArg make_format_arg(char16_t c);
 FormatArg make_format_arg(char c);
 FormatArg make_format_arg(bool b);
@@ -83,7 +81,6 @@ public:
     CQ_String(CQ_String&&) noexcept = default;
     CQ_String& operator=(const CQ_String&) = default;
     CQ_String& operator=(CQ_String&&) noexcept = default;
-    CQ_String& operator=(const char16_t* puz);
     virtual ~CQ_String() = default;
 
     // Setting the text.
@@ -91,7 +88,6 @@ public:
     void v_Set(const char16_t* puz);  // up to the terminating zero
     void v_Set(const char16_t* puz, std::size_t nLength);
     void v_Set(std::u16string_view text);
-    void v_Set(const char* pszUtf8);  // UTF-8
     // nCount copies of the character uCodePoint (a Unicode code point; those above U+FFFF take
     // two code units). The zero character ends a text, so v_Set(0, n) makes the text empty, as
     // does a count of 0 or less. An invalid code point is stored as U+FFFD.
@@ -134,7 +130,6 @@ public:
     void v_Append(const CQ_String& other) { m_text.append(other.m_text); }
     void v_Append(std::u16string_view text) { m_text.append(text); }
     void v_Append(const char16_t* puz);
-    void v_Append(const char16_t* puz, std::size_t nLength);
     void v_Append(char16_t u) { m_text.push_back(u); }
     void v_AppendUtf8(std::string_view utf8);
     CQ_String& operator+=(const CQ_String& other) {

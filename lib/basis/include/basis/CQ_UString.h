@@ -38,11 +38,8 @@ public:
     CQ_UString co_Mid(long nStart, long nCount = snc_Whole) const;
 };
 
-CQ_UString operator+(const CQ_String& a, const CQ_String& b);
-CQ_UString operator+(const CQ_String& a, std::u16string_view b);
 CQ_UString operator+(const CQ_String& a, const char16_t* b);
 CQ_UString operator+(const char16_t* a, const CQ_String& b);
-CQ_UString operator+(const CQ_String& a, char16_t b);
 
 template <>
 struct std::hash<CQ_UString> : std::hash<CQ_String> {};

@@ -167,11 +167,6 @@ BSTR* _bstr_t::GetAddress() {
     return &m_data->text;
 }
 
-std::string _bstr_t::utf8() const {
-    const OLECHAR* text = *this;
-    return lxcom::to_utf8(std::u16string_view(text, length()));
-}
-
 _bstr_t& _bstr_t::operator+=(const _bstr_t& other) {
     const UINT a = length();
     const UINT b = other.length();

@@ -122,18 +122,6 @@ _bstr_t _com_error::Description() const {
 _bstr_t _com_error::Source() const {
     return text_of(m_info, &IErrorInfo::GetSource);
 }
-_bstr_t _com_error::HelpFile() const {
-    return text_of(m_info, &IErrorInfo::GetHelpFile);
-}
-
-DWORD _com_error::HelpContext() const {
-    DWORD context = 0;
-    if (m_info) {
-        m_info->GetHelpContext(&context);
-    }
-    return context;
-}
-
 ::GUID _com_error::GUID() const {
     if (!m_info) {
         return m_iid;

@@ -102,14 +102,6 @@ HRESULT DispatchArgs::get_long(UINT index, LONG& out) const {
     return get_converted(*this, index, VT_I4, &VARIANT::lVal, out);
 }
 
-HRESULT DispatchArgs::get_bool(UINT index, VARIANT_BOOL& out) const {
-    return get_converted(*this, index, VT_BOOL, &VARIANT::boolVal, out);
-}
-
-HRESULT DispatchArgs::get_double(UINT index, double& out) const {
-    return get_converted(*this, index, VT_R8, &VARIANT::dblVal, out);
-}
-
 HRESULT DispatchArgs::get_bstr(UINT index, _bstr_t& out) const {
     _variant_t value;
     const HRESULT hr = convert(index, VT_BSTR, value);

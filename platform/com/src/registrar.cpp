@@ -340,11 +340,6 @@ HRESULT Registrar::AddReplacement(std::u16string_view key, std::u16string_view i
     return S_OK;
 }
 
-HRESULT Registrar::ClearReplacements() {
-    m_replacements.clear();
-    return S_OK;
-}
-
 HRESULT Registrar::StringRegister(std::u16string_view script) {
     return run(script, true);
 }

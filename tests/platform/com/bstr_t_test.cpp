@@ -22,7 +22,6 @@ TEST(BstrT, NullAndEmptyReadAsEmptyText) {
 TEST(BstrT, Utf8ConstructionAndReading) {
     const _bstr_t text("K\xC3\xB6ln");
     EXPECT_EQ(str(text), u"K\u00f6ln");
-    EXPECT_EQ(text.utf8(), "K\xC3\xB6ln");
 }
 
 TEST(BstrT, CopiesShareUntilOneIsWritten) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <lxcom/utf.h>
 #include <msxml/msxml.h>
 
 #include <string>
@@ -12,7 +13,8 @@ inline constexpr const char16_t* kXslNamespaces =
     u"xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
 
 inline std::string u8(const _bstr_t& text) {
-    return text.utf8();
+    const OLECHAR* units = text;
+    return lxcom::to_utf8(std::u16string_view(units ? units : u"", text.length()));
 }
 
 // A document holding text, which must be well-formed.

@@ -43,8 +43,6 @@ public:
     BSTR& GetBSTR();
     // Frees the current text and gives the slot's address for an [out] argument.
     BSTR* GetAddress();
-    // The text as UTF-8.
-    std::string utf8() const;
 
     _bstr_t& operator+=(const _bstr_t& other);
     friend _bstr_t operator+(const _bstr_t& a, const _bstr_t& b);

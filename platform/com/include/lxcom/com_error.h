@@ -23,8 +23,6 @@ public:
     IErrorInfo* ErrorInfo() const noexcept;
     _bstr_t Description() const;
     _bstr_t Source() const;
-    _bstr_t HelpFile() const;
-    DWORD HelpContext() const;
     // The error object's GUID; without an error object, the interface that failed (or GUID_NULL).
     ::GUID GUID() const;
     // The interface whose call failed, GUID_NULL when not known.

@@ -41,8 +41,6 @@ public:
     // The argument converted to the wanted type (by-reference arguments are read through);
     // DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW with the caller's argument index set otherwise.
     HRESULT get_long(UINT index, LONG& out) const;
-    HRESULT get_bool(UINT index, VARIANT_BOOL& out) const;
-    HRESULT get_double(UINT index, double& out) const;
     HRESULT get_bstr(UINT index, _bstr_t& out) const;
     HRESULT get_variant(UINT index, _variant_t& out) const;
     // An object argument (VT_UNKNOWN or VT_DISPATCH); null stays null. VT_EMPTY reads as null.

@@ -35,7 +35,6 @@ namespace lxcom {
 class Registrar {
 public:
     HRESULT AddReplacement(std::u16string_view key, std::u16string_view item);
-    HRESULT ClearReplacements();
 
     // DISP_E_EXCEPTION for a script error, with error information saying where it is.
     HRESULT StringRegister(std::u16string_view script);

@@ -20,7 +20,6 @@ void CQ_UILanguageSwitch::v_Initialize(const CQ_UString& coFolder, const CQ_UStr
         m_coFolder = coFolder;
         m_coName = coName;
         m_hCurrent = nullptr;
-        m_coCurrentPath.v_Empty();
     }
     const unsigned int langId = CQ_UILanguageMgr::spco_GetUILanguageMgr()->n_GetActiveUILanguage();
     std::string error;
@@ -60,11 +59,6 @@ HINSTANCE CQ_UILanguageSwitch::h_GetResourceHandle() const {
     return m_hCurrent ? m_hCurrent : AfxGetInstanceHandle();
 }
 
-CQ_UString CQ_UILanguageSwitch::co_GetModulePath() const {
-    std::lock_guard lock(m_mutex);
-    return m_coCurrentPath;
-}
-
 CQ_UString CQ_UILanguageSwitch::co_ModulePath(const CQ_UString& coCode) const {
     std::lock_guard lock(m_mutex);
     CQ_UString coPath = m_coFolder;
@@ -91,7 +85,6 @@ bool CQ_UILanguageSwitch::b_Load(unsigned int langId, std::string* error) {
         for (const Loaded& loaded : m_loaded) {
             if (loaded.coPath == coPath) {
                 m_hCurrent = loaded.pModule.get();
-                m_coCurrentPath = coPath;
                 return true;
             }
         }
@@ -100,7 +93,6 @@ bool CQ_UILanguageSwitch::b_Load(unsigned int langId, std::string* error) {
             lxmfc::ResourceModule::LoadFile(coPath.co_GetUtf8(), &loadError);
         if (pModule) {
             m_hCurrent = pModule.get();
-            m_coCurrentPath = coPath;
             m_loaded.push_back({candidate, coPath, std::move(pModule)});
             return true;
         }
@@ -110,7 +102,6 @@ bool CQ_UILanguageSwitch::b_Load(unsigned int langId, std::string* error) {
     }
     std::lock_guard lock(m_mutex);
     m_hCurrent = nullptr;
-    m_coCurrentPath.v_Empty();
     if (error) {
         *error = "No UI-language resources: " + firstError;
     }

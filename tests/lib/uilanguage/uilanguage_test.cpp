@@ -78,8 +78,6 @@ TEST_F(LanguageSwitchTest, LoadsTheActiveLanguageElseEnglish) {
     CQ_Atl7Switch languageSwitch;
     languageSwitch.v_Initialize(Folder(), CQ_UString(u"LxExport"));
     EXPECT_FALSE(CQ_ErrorManager::spco_Get()->b_IsSetError());
-    EXPECT_EQ(languageSwitch.co_GetModulePath(),
-              CQ_UString((m_folder / "LxExportDEU.lxrc").string()));
 
     // Switching makes the module the current resource module; its missing strings come from
     // the module's own copy.

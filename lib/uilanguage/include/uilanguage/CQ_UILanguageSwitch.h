@@ -33,8 +33,6 @@ public:
     // The language module in use; the module's own resources (AfxGetInstanceHandle) when none
     // could be loaded.
     HINSTANCE h_GetResourceHandle() const;
-    // The file of the language module in use; empty when none is loaded.
-    CQ_UString co_GetModulePath() const;
 
 private:
     CQ_UString co_ModulePath(const CQ_UString& coCode) const;
@@ -45,7 +43,6 @@ private:
     CQ_UString m_coName;
     bool m_bRegistered = false;
     HINSTANCE m_hCurrent = nullptr;
-    CQ_UString m_coCurrentPath;
     // Every module loaded stays alive with the switch: other threads may still be reading
     // strings from one that a later switch replaced.
     struct Loaded {

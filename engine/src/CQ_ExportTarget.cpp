@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <random>
 #include <regex>
 
 #include <dirent.h>
@@ -13,6 +12,7 @@
 
 #include <basis/CQ_ErrorManager.h>
 #include <basis/CQ_FileSystem.h>
+#include <lxfiles/replace_file.h>
 
 #include "FileAccess.h"
 
@@ -73,29 +73,21 @@ std::string co_TemporaryStem(const std::string& target) {
     return name;
 }
 
-constexpr char sac_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t snc_RandomLength = 6;
-
 // ".NAME.XXXXXX.tmp" beside the file.
 std::string co_TemporaryName(const std::string& target) {
-    thread_local std::mt19937 s_random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof sac_Letters - 2);
-    std::string temporary = "." + co_TemporaryStem(target) + ".";
-    for (std::size_t i = 0; i < snc_RandomLength; ++i) {
-        temporary.push_back(sac_Letters[pick(s_random)]);
-    }
-    temporary += ".tmp";
+    const std::string temporary =
+        "." + co_TemporaryStem(target) + "." + lxfiles::random_suffix() + ".tmp";
     return (fs::path(target).parent_path() / temporary).string();
 }
 
 bool b_IsTemporaryNameOf(const std::string& stem, std::string_view name) {
     const std::string prefix = "." + stem + ".";
-    if (name.size() != prefix.size() + snc_RandomLength + 4 || !name.starts_with(prefix) ||
+    if (name.size() != prefix.size() + lxfiles::kRandomLength + 4 || !name.starts_with(prefix) ||
         !name.ends_with(".tmp")) {
         return false;
     }
-    const std::string_view random = name.substr(prefix.size(), snc_RandomLength);
-    return random.find_first_not_of(sac_Letters) == std::string_view::npos;
+    const std::string_view random = name.substr(prefix.size(), lxfiles::kRandomLength);
+    return random.find_first_not_of(lxfiles::kRandomLetters) == std::string_view::npos;
 }
 
 // Removes the temporary files that killed runs left beside the export file: regular files of
@@ -138,18 +130,6 @@ int n_LastFileError() {
     const int nErrno = static_cast<int>(pErrors->n_GetErrorCode());
     pErrors->v_ClearError();
     return nErrno;
-}
-
-void v_SyncFolder(const std::string& file) {
-    const std::string folder = fs::path(file).parent_path().string();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        // The rename is done; a folder that cannot be synced (some file systems refuse) leaves
-        // it to the system's own write-back.
-        (void)::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -258,7 +238,7 @@ HRESULT CQ_ExportTarget::hr_Commit(CQ_WinFile& coFile) {
         return hr_Fail(errno, snc_ErrorWriteFault);
     }
     m_temporary.clear();
-    v_SyncFolder(m_target);
+    lxfiles::sync_folder(m_target);
     m_coHeld.vv_Close();
     CQ_ErrorManager::spco_Get()->v_ClearError();
     return S_OK;

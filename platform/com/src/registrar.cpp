@@ -179,9 +179,7 @@ private:
                names_equal(m_tokens[m_pos].text, word);
     }
     void expect(std::u16string_view word) {
-        // Built by appending: GCC 12 at -O3 warns falsely about "literal" + std::string&&.
-        std::string quoted(1, '\'');
-        quoted.append(to_utf8(word)).push_back('\'');
+        const std::string quoted = "'" + to_utf8(word) + "'";
         const Token& token = next(quoted.c_str());
         if (token.quoted || token.text != word) {
             throw ScriptError{quoted + " expected, found '" + to_utf8(token.text) + "'",

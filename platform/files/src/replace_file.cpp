@@ -13,19 +13,6 @@ namespace lxfiles {
 namespace {
 
 constexpr int kAttempts = 100;
-constexpr std::size_t kRandomLength = 6;
-
-std::string random_suffix() {
-    static constexpr char kCharacters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kCharacters) - 2);
-    std::string suffix(kRandomLength, 'X');
-    for (char& c : suffix) {
-        c = kCharacters[pick(generator)];
-    }
-    return suffix;
-}
 
 bool write_all(int fd, std::string_view bytes) {
     for (std::size_t written = 0; written < bytes.size();) {
@@ -41,16 +28,6 @@ bool write_all(int fd, std::string_view bytes) {
         written += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-void sync_folder(const std::string& file) {
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Syncs the written file, renames it over the target, then syncs the folder; a folder that
@@ -85,15 +62,32 @@ int create_unique_file(const std::string& stem, std::string& path) {
     return -1;
 }
 
+std::string random_suffix() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kRandomLetters.size() - 1);
+    std::string suffix(kRandomLength, 'X');
+    for (char& c : suffix) {
+        c = kRandomLetters[pick(generator)];
+    }
+    return suffix;
+}
+
+void sync_folder(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 FileResult replace_file(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    // ".name." built by appending: GCC 12's Release build warns falsely on "." + string.
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    hidden += '.';
     std::string temporary;
-    const int fd = create_unique_file((folder / hidden).string(), temporary);
+    const int fd =
+        create_unique_file((folder / ("." + path.filename().string() + ".")).string(), temporary);
     if (fd < 0) {
         return {FileResult::Step::kCreate, errno};
     }

@@ -29,10 +29,7 @@ TEST(MediaExportThreads, FilesHaveTheUmasksPermissionsAndTheUmaskStays) {
     std::string source = "<termbase name=\"T\"><conceptGrp><concept>1</concept>";
     std::u16string entry = u"<conceptGrp><concept>1</concept>";
     for (int i = 0; i < snc_Files; ++i) {
-        // Appended piece by piece: GCC 12's Release build warns falsely on "p" + to_string(i).
-        std::string name = "p";
-        name += std::to_string(i);
-        name += ".png";
+        const std::string name = "p" + std::to_string(i) + ".png";
         folder.write("src/" + name, "picture " + name);
         source +=
             "<descripGrp><descrip type=\"Picture\" multimedia=\"" + name + "\"/></descripGrp>";

@@ -5,6 +5,7 @@
 // a reader, a failure or a power loss leaves the old file or the new one. No step changes
 // process-wide state such as the umask.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,5 +29,15 @@ FileResult replace_file(const std::filesystem::path& path, std::string_view byte
 // and writing, with the permissions any new file gets (0666 less the umask). Answers the file
 // descriptor and sets `path`, or -1 with errno set.
 int create_unique_file(const std::string& stem, std::string& path);
+
+// The letters and length of the random part that unique names carry.
+inline constexpr std::string_view kRandomLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::size_t kRandomLength = 6;
+std::string random_suffix();
+
+// Syncs the folder that holds `file`, after a rename into it; a folder that cannot be synced
+// (some file systems refuse) is left to the system's own write-back.
+void sync_folder(const std::string& file);
 
 }  // namespace lxfiles

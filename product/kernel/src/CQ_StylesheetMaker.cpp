@@ -356,13 +356,16 @@ private:
     void v_WriteItemBody(xmlNode* pParent, const CQ_FieldItem& coItem, et_Context eInner) {
         const bool bTerm = coItem.nType == nc_Term;
         v_TypedText(pParent, coItem.coBeforeStructure);
-        // Terms after a language group's first one are its synonyms. The test asks for the
-        // nearest earlier term group with a term only: libxml2 then tests the earlier term
-        // groups for a term until it finds one instead of testing all of them, which in a long
-        // merged article of homonyms made every term cost as much as the terms before it.
+        // Terms after a language group's first one are its synonyms: some earlier term group
+        // holds a term. libxml2 collects a whole axis for any predicate but a lone position,
+        // which in a long merged article of homonyms made every term cost as much as the terms
+        // before it. So the nearest earlier term group is asked first (its axis stops there),
+        // and the full search runs only where that one holds a cross-reference; `or` stops at
+        // the first true side, and the truth value is the same.
         auto vSynonymMark = [&](std::u16string_view coTemplate) {
             xmlNode* pIf = p_Xsl(pParent, "if");
-            v_Attribute(pIf, "test", u"preceding-sibling::termGrp[term][1]");
+            v_Attribute(pIf, "test",
+                        u"preceding-sibling::termGrp[1]/term or preceding-sibling::termGrp[term]");
             p_CallTemplate(pIf, coTemplate);
         };
         if (bTerm) {

@@ -140,6 +140,14 @@ TEST(CustomFormat, TheNamedTemplatesEncloseSynonymsNumbersAndCrossReferences) {
     // The enclosing texts become markup; the field's own text and the referred term stay text.
     EXPECT_EQ(co_Transform(stylesheet, numbered),
               "<sup>2</sup> a &amp; b|chips|(<sup>2</sup> fries)|<i>see</i> R&amp;D x&lt;y|");
+    // Only an earlier term makes a term a synonym: cross-references before it, even right
+    // before it, do not.
+    EXPECT_EQ(co_Transform(stylesheet,
+                           u"<conceptGrp><languageGrp><language type=\"English\"/><termGrp>"
+                           u"<ex-xref Tlink=\"\">a</ex-xref></termGrp><termGrp><term>b</term>"
+                           u"</termGrp><termGrp><ex-xref Tlink=\"\">c</ex-xref></termGrp>"
+                           u"<termGrp><term>d</term></termGrp></languageGrp></conceptGrp>"),
+              "<i>see</i> a|b|<i>see</i> c|(d)|");
     // A text that only looks like a number's start is left as text.
     EXPECT_EQ(co_Transform(stylesheet,
                            u"<conceptGrp><descripGrp><descrip type=\"Definition\">&lt;sup&gt;x"

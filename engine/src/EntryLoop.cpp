@@ -89,6 +89,9 @@ void CQ_Kernel::v_RunBatch() {
             coTask.coHitTerm = engine_dom::co_GetAttribute(xoNode, u"term");
         }
     }
+    if (coFlags.bSortedCustom && coFlags.bEncloseHomonyms) {
+        v_MarkLikelyReadings(aoTasks);
+    }
 
     m_pRunContext->xoTermbase = xoTermbase;
     if (b_WorksOnPool()) {
@@ -240,11 +243,14 @@ BOOL CQ_Kernel::b_TypesetSortedEntry(CQ_EntryThreadContext& coContext, const CQ_
     if (!engine_dom::b_HasDocumentElement(xoEntry)) {
         _com_issue_error(E_POINTER);
     }
-    // Grouping depends on the entries before it: the run's thread does it.
+    // Grouping depends on the entries before it: the run's thread does it, and makes the
+    // article of one reading itself where none was made here.
     coPrepared.xoEntry = xoEntry;
     coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Grouped;
-    coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
-    v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
+    if (!coTask.bLikelyReading) {
+        coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
+        v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
+    }
     return FALSE;
 }
 

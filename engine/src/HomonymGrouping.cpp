@@ -20,22 +20,34 @@ long CQ_Kernel::sn_EntryNumberOf(const MSXML2::IXMLDOMNodePtr& xoEntry) {
     return xoConcept ? sn_ReadEntryNumber(xoConcept->Gettext()) : 0;
 }
 
+BOOL CQ_Kernel::b_StylesheetMakesArticle() const {
+    // The order stage runs on every article, and either stage's output replaces the text.
+    return b_IsOrderXslLoaded() || b_IsTextXslLoaded();
+}
+
 BOOL CQ_Kernel::b_WritePendingEntry() {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         return TRUE;
     }
     try {
         if (m_xoPendingGroup) {
-            // Read as the merged texts are, so the article is written as they would write it.
-            MSXML2::IXMLDOMDocument2Ptr xoMerged =
-                engine_typeset::xo_ParseEntry(m_xoPendingGroup->GetXml());
-            engine_typeset::xo_Root(xoMerged);
-            v_WriteEntry(FALSE, xoMerged->Getxml());
+            const _bstr_t bstrMerged = m_xoPendingGroup->GetXml();
+            // The group's document goes before the article's is made: a long group's are large.
+            m_xoPendingGroup = nullptr;
+            if (b_StylesheetMakesArticle()) {
+                v_WriteEntry(FALSE, bstrMerged);
+            } else {
+                // Written as its text: as the merged texts would write it.
+                MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
+                engine_typeset::xo_Root(xoMerged);
+                v_WriteEntry(FALSE, xoMerged->Getxml());
+            }
         } else if (m_pPendingAlone) {
             const std::shared_ptr<CQ_PreparedEntry> pAlone = std::move(m_pPendingAlone);
             if (pAlone->oError && b_IsCancel(*pAlone->oError)) {
                 throw *pAlone->oError;
             }
+            v_NoteMediaLeftOut(*pAlone);
             v_WriteOutput(*pAlone);
         } else {
             v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
@@ -70,17 +82,19 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
                                const MSXML2::IXMLDOMDocument2Ptr& xoEntry,
                                CQ_PreparedEntry& coPrepared) {
     try {
-        // The texts the pending entry goes through: loaded as it opens its group, and handed
-        // to the writer as it is written.
-        MSXML2::IXMLDOMDocument2Ptr xoPending = engine_dom::xo_CreateDocument();
-        xoPending->loadXML(xoEntry->GetdocumentElement()->Getxml());
-        const _bstr_t bstrPendingXml = xoPending->Getxml();
+        // The entry read again from its text, as the pending entry loads it; without a
+        // stylesheet the article is that document's text, as the pending entry hands it on.
         MSXML2::IXMLDOMDocument2Ptr xoArticle = engine_dom::xo_CreateDocument();
         xoArticle->Putasync(VARIANT_FALSE);
-        if (xoArticle->loadXML(bstrPendingXml) != VARIANT_TRUE) {
+        if (xoArticle->loadXML(xoEntry->GetdocumentElement()->Getxml()) != VARIANT_TRUE) {
             _com_issue_error(E_FAIL);
         }
-        v_PrepareOutput(coContext, FALSE, xoArticle, &bstrPendingXml, coPrepared);
+        if (b_StylesheetMakesArticle()) {
+            v_PrepareOutput(coContext, FALSE, xoArticle, nullptr, coPrepared);
+        } else {
+            const _bstr_t bstrPendingXml = xoArticle->Getxml();
+            v_PrepareOutput(coContext, FALSE, xoArticle, &bstrPendingXml, coPrepared);
+        }
     } catch (const _com_error& error) {
         coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
         coPrepared.oError = error;
@@ -97,48 +111,67 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     CQ_UString coLanguage;
     CQ_UString coLocale;
     m_pExportData->b_GetSortLang(&coLanguage, &coLocale);
-    const CQ_UString coQuery = CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(coLanguage, coLocale);
-    MSXML2::IXMLDOMNodePtr xoPendingHead =
-        m_xoPendingEntry->GetdocumentElement()->selectSingleNode(bstr_Query(coQuery));
-    // A pending entry without a head term is nobody's homonym. Taking it for an error instead
-    // would drop every later entry of the run, since the pending entry would never change.
-    if (!xoPendingHead || !engine_typeset::b_SameTerm(
-                              coHeadTerm, engine_dom::co_FromBstr(xoPendingHead->Gettext()))) {
+    // An open group's pending entry is its first reading, as it was when the group began.
+    CQ_UString coPendingHead = m_coPendingGroupHead;
+    if (!m_xoPendingGroup) {
+        const CQ_UString coQuery =
+            CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(coLanguage, coLocale);
+        MSXML2::IXMLDOMNodePtr xoPendingHead =
+            m_xoPendingEntry->GetdocumentElement()->selectSingleNode(bstr_Query(coQuery));
+        // A pending entry without a head term is nobody's homonym. Taking it for an error
+        // instead would drop every later entry of the run, since the pending entry would never
+        // change.
+        if (!xoPendingHead) {
+            return FALSE;
+        }
+        coPendingHead = engine_dom::co_FromBstr(xoPendingHead->Gettext());
+    }
+    if (!engine_typeset::b_SameTerm(coHeadTerm, coPendingHead)) {
         return FALSE;
     }
 
     // The pending entry's text is needed only while no group holds it: a group merges each
     // reading into what it holds, so a group of n readings costs n merges of one reading.
-    const LXC::ILxConceptGroupsPtr xoGroups =
-        m_xoPendingGroup ? LXC::ILxConceptGroupsPtr() : LXC::ILxConceptGroupsPtr(m_xoKernel);
-    CQ_UString coEntryXml = engine_dom::co_FromBstr(xoEntry->Getxml());
-    CQ_UString coPendingXml;
-    if (!m_xoPendingGroup) {
-        coPendingXml = engine_dom::co_FromBstr(m_xoPendingEntry->Getxml());
+    // The reading is numbered in its own document, which nothing reads after its merge.
+    const BOOL bNumber = m_pExportData->b_GetHomonyms();
+    if (bNumber) {
+        v_NumberHomonym(xoEntry, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
     }
-    if (m_pExportData->b_GetHomonyms()) {
-        v_NumberHomonym(coEntryXml, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
-        if (m_coRun.g_nHomonymNumber == 2 && !m_xoPendingGroup) {
-            // The group's first reading gets its number when the second one arrives.
-            v_NumberHomonym(coPendingXml, 1, coLanguage, coHeadTerm);
+    const _bstr_t bstrEntryXml = xoEntry->Getxml();
+    _bstr_t bstrPendingXml;
+    if (!m_xoPendingGroup) {
+        if (bNumber && m_coRun.g_nHomonymNumber == 2) {
+            // The group's first reading gets its number when the second one arrives; the
+            // pending entry itself stays unnumbered, should the merge fail.
+            MSXML2::IXMLDOMDocument2Ptr xoPending =
+                engine_typeset::xo_ParseEntry(m_xoPendingEntry->Getxml());
+            v_NumberHomonym(xoPending, 1, coLanguage, coHeadTerm);
+            bstrPendingXml = engine_typeset::xo_Root(xoPending)->Getxml();
+        } else {
+            bstrPendingXml = m_xoPendingEntry->Getxml();
         }
     }
 
-    const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
-    // A group made for a merge that fails is not kept: the pending entry stays as it was.
-    LXC::ILxConceptGroupPtr xoGroup = m_xoPendingGroup;
-    if (xoGroups) {
-        xoGroup = xoGroups->BeginConceptGroup(engine_dom::bstr_FromString(coPendingXml));
-    }
-    if (xoGroup) {
-        xoGroup->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml));
-        m_xoPendingGroup = xoGroup;
+    if (m_xoPendingGroup) {
+        m_xoPendingGroup->MergeConcept(m_bstrPendingMergeInfo, bstrEntryXml);
         m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
         return TRUE;
     }
+    const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
+    // A group made for a merge that fails is not kept: the pending entry stays as it was.
+    if (const LXC::ILxConceptGroupsPtr xoGroups(m_xoKernel); xoGroups) {
+        LXC::ILxConceptGroupPtr xoGroup = xoGroups->BeginConceptGroup(bstrPendingXml);
+        if (xoGroup) {
+            xoGroup->MergeConcept(bstrMergeInfo, bstrEntryXml);
+            m_xoPendingGroup = xoGroup;
+            m_coPendingGroupHead = coPendingHead;
+            m_bstrPendingMergeInfo = bstrMergeInfo;
+            m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
+            return TRUE;
+        }
+    }
     const _bstr_t bstrMerged =
-        m_xoKernel->MergeConcept(bstrMergeInfo, engine_dom::bstr_FromString(coEntryXml),
-                                 engine_dom::bstr_FromString(coPendingXml));
+        m_xoKernel->MergeConcept(bstrMergeInfo, bstrEntryXml, bstrPendingXml);
     // The merged entry replaces the pending one only when it is an entry: loading a broken
     // answer into the pending document would empty it and lose the whole group.
     MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
@@ -148,11 +181,8 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     return TRUE;
 }
 
-void CQ_Kernel::v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
-                                const CQ_UString& coHeadTerm) {
-    MSXML2::IXMLDOMDocument2Ptr xoEntry =
-        engine_typeset::xo_ParseEntry(engine_dom::bstr_FromString(coEntryXml));
-
+void CQ_Kernel::v_NumberHomonym(const MSXML2::IXMLDOMNodePtr& xoEntry, int nNumber,
+                                const CQ_UString& coLanguage, const CQ_UString& coHeadTerm) {
     CQ_UString coBefore = m_pExportData->co_GetBeforeHomonyms();
     CQ_UString coAfter = m_pExportData->co_GetAfterHomonyms();
     CQ_Util::sv_AnalyzeString(coBefore);
@@ -190,6 +220,21 @@ void CQ_Kernel::v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_US
         }
         v_Prefix(xoTerm);
     }
+}
 
-    coEntryXml = engine_dom::co_FromBstr(engine_typeset::xo_Root(xoEntry)->Getxml());
+void CQ_Kernel::v_MarkLikelyReadings(std::vector<CQ_EntryTask>& aoTasks) {
+    // Only a guess: an entry marked wrongly still gets its article, made when it is written.
+    const std::size_t nTasks = aoTasks.size();
+    for (std::size_t i = 0; i < nTasks; ++i) {
+        CQ_EntryTask& coTask = aoTasks[i];
+        const CQ_UString* pPrevious =
+            i > 0 ? &aoTasks[i - 1].coHitTerm : (m_oLastHitTerm ? &*m_oLastHitTerm : nullptr);
+        const CQ_UString* pNext = i + 1 < nTasks ? &aoTasks[i + 1].coHitTerm : nullptr;
+        coTask.bLikelyReading =
+            (pPrevious != nullptr && engine_typeset::b_SameTerm(*pPrevious, coTask.coHitTerm)) ||
+            (pNext != nullptr && engine_typeset::b_SameTerm(*pNext, coTask.coHitTerm));
+    }
+    if (nTasks > 0) {
+        m_oLastHitTerm = aoTasks.back().coHitTerm;
+    }
 }

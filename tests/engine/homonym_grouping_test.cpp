@@ -61,6 +61,36 @@ void v_GroupHomonyms(CQ_ExportData& data, BOOL bNumber) {
     data.v_SetAfterHomonyms(&after);
 }
 
+// Readings 1 to 999, with head terms of their own: all but the last hit of the first batch of
+// 1000 hits. The last one also has the term `synonym`, when one is given.
+std::vector<std::string> co_SingleReadings(const std::string& synonym = "") {
+    std::vector<std::string> readings;
+    for (long n = 1; n <= 999; ++n) {
+        char term[16];
+        std::snprintf(term, sizeof term, "a%05ld", n);
+        std::vector<std::string> terms = {term};
+        if (n == 999 && !synonym.empty()) {
+            terms.push_back(synonym);
+        }
+        readings.push_back(co_Reading(n, terms, std::string("E").append(std::to_string(n))));
+    }
+    return readings;
+}
+
+// The articles that a run grouping and numbering homonyms writes of the readings: 1001 here.
+std::vector<std::string> co_GroupedArticles(const std::vector<std::string>& readings,
+                                            BOOL bScript) {
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_Source(readings));
+    CQ_ExportData data;
+    v_SortedCustomExport(data, folder);
+    v_GroupHomonyms(data, TRUE);
+    EXPECT_TRUE(run_Export(termbase, data, bScript).started);
+    EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(),
+              "Total number of exported entries: 1001");
+    return co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+}
+
 }  // namespace
 
 TEST(HomonymGrouping, ConsecutiveHomonymsBecomeOneNumberedArticle) {
@@ -142,28 +172,14 @@ TEST(HomonymGrouping, LetterCaseMakesADifferentHeadTerm) {
 TEST(HomonymGrouping, AGroupSpanningTwoBatchesIsWrittenOnce) {
     // 999 head terms of their own, then two readings of zeta on both sides of the first batch
     // of 1000 hits, then one more entry.
-    std::vector<std::string> groups;
-    for (long n = 1; n <= 999; ++n) {
-        char term[16];
-        std::snprintf(term, sizeof term, "a%05ld", n);
-        groups.push_back(co_Reading(n, {term}, std::string("E").append(std::to_string(n))));
-    }
+    std::vector<std::string> groups = co_SingleReadings();
     groups.push_back(co_Reading(1000, {"zeta"}, "E1000"));
     groups.push_back(co_Reading(1001, {"zeta"}, "E1001"));
     groups.push_back(co_Reading(1002, {"zz"}, "E1002"));
 
     for (BOOL bScript : {TRUE, FALSE}) {
         SCOPED_TRACE(bScript ? "script mode" : "dialog mode");
-        TempFolder folder;
-        ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_Source(groups));
-        CQ_ExportData data;
-        v_SortedCustomExport(data, folder);
-        v_GroupHomonyms(data, TRUE);
-
-        EXPECT_TRUE(run_Export(termbase, data, bScript).started);
-
-        const std::vector<std::string> articles =
-            co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+        const std::vector<std::string> articles = co_GroupedArticles(groups, bScript);
         ASSERT_EQ(articles.size(), 1001u);
         std::vector<long> seen;
         for (const std::string& article : articles) {
@@ -177,9 +193,58 @@ TEST(HomonymGrouping, AGroupSpanningTwoBatchesIsWrittenOnce) {
         EXPECT_NE(articles[999].find("(1) E1000"), std::string::npos) << articles[999];
         EXPECT_NE(articles[999].find("(2) E1001"), std::string::npos) << articles[999];
         EXPECT_NE(articles[1000].find(">E1002<"), std::string::npos);
-        EXPECT_EQ(co_ReadLogLines(folder / "export.log").back(),
-                  "Total number of exported entries: 1001");
     }
+}
+
+TEST(HomonymGrouping, AReadingAloneBetweenHitsOfItsOwnTermIsWrittenAsOnItsOwn) {
+    // The hits of "zeta" around entry 1000's own are synonyms' hits, passed over, so entry 1000
+    // stands alone although its neighbours' hit terms are its own; its hit opens the second
+    // batch of 1000 hits. Without the synonyms its neighbours differ: its article is the same.
+    std::string alone[2];
+    for (bool bSynonyms : {true, false}) {
+        SCOPED_TRACE(bSynonyms ? "between synonyms' hits" : "between other terms");
+        std::vector<std::string> groups = co_SingleReadings(bSynonyms ? "zeta" : "");
+        groups.push_back(co_Reading(1000, {"zeta"}, "E1000"));
+        std::vector<std::string> last = {"zz"};
+        if (bSynonyms) {
+            last.push_back("zeta");
+        }
+        groups.push_back(co_Reading(1001, last, "E1001"));
+
+        const std::vector<std::string> articles = co_GroupedArticles(groups, TRUE);
+        ASSERT_EQ(articles.size(), 1001u);
+        EXPECT_EQ(co_EntryIds(articles[999]), std::vector<long>{1000});
+        alone[bSynonyms] = articles[999];
+    }
+    EXPECT_NE(alone[0].find(">E1000<"), std::string::npos) << alone[0];
+    EXPECT_EQ(alone[1], alone[0]);
+}
+
+TEST(HomonymGrouping, MediaLeftOutByTheFieldSelectionOfASingleReadingAreLogged) {
+    // The field selection's stage asks for each article's media; a device has no folder for
+    // them. The articles here are of one reading each.
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(
+        folder, co_Source({co_Reading(1, {"apple"}, "fruit"), co_Reading(2, {"cat"}, "animal")}));
+    CQ_ExportData data;
+    v_SortedCustomExport(data, folder);
+    v_GroupHomonyms(data, FALSE);
+    const CQ_UString order(
+        u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        u"<xsl:template match=\"/\"><xsl:copy-of select=\"conceptGrp\"/></xsl:template>"
+        u"</xsl:stylesheet>");
+    data.v_SetOrderXSLT(&order);
+    const CQ_UString device(u"/dev/null");
+    data.v_SetOutput(&device);
+
+    EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+    const std::vector<std::string> log = co_ReadLogLines(folder / "export.log");
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "The export file /dev/null is a device or a pipe, so the entries' media "
+                        "files were not exported."),
+              log.end());
+    EXPECT_EQ(log.back(), "Total number of exported entries: 2");
 }
 
 TEST(HomonymGrouping, AnArticleThatCannotBeWrittenIsLoggedForEachOfItsEntries) {

@@ -190,6 +190,9 @@ private:
     struct CQ_EntryTask {
         long nEntry = 0;
         CQ_UString coHitTerm;
+        // A homonym's reading by its neighbours' hit terms: its article of one reading is
+        // then not made ahead, as it is almost never written.
+        BOOL bLikelyReading = FALSE;
     };
     struct CQ_BatchFlags {
         BOOL bFilterSet = FALSE;
@@ -269,6 +272,8 @@ private:
     BOOL b_WritesRtfText() const;
     BOOL b_IsOrderXslLoaded() const;
     BOOL b_IsTextXslLoaded() const;
+    // Whether a stylesheet makes an article's text, so the text of its entry is never written.
+    BOOL b_StylesheetMakesArticle() const;
     CQ_UString co_GetExportFileError() const;
     [[noreturn]] void v_RaiseExportFileError(HRESULT hr);
     // Refuses, before anything is written, an export or log file that is the termbase's own
@@ -318,8 +323,11 @@ private:
     std::optional<CQ_UString> o_FindInitialHeadTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
     void v_WriteInitialOf(CQ_UString coHeadTerm);
     BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm);
-    void v_NumberHomonym(CQ_UString& coEntryXml, int nNumber, const CQ_UString& coLanguage,
-                         const CQ_UString& coHeadTerm);
+    // Numbers the reading's fields and terms in its own document.
+    void v_NumberHomonym(const MSXML2::IXMLDOMNodePtr& xoEntry, int nNumber,
+                         const CQ_UString& coLanguage, const CQ_UString& coHeadTerm);
+    // Marks the batch's entries whose hit term is their neighbour's, in the run's order.
+    void v_MarkLikelyReadings(std::vector<CQ_EntryTask>& aoTasks);
     // Writes the pending entry, if there is one. An error drops it, and the log names every
     // entry that went into it. FALSE when the cancel cut the run before it: it is given up,
     // unwritten, and so is every later entry.
@@ -397,6 +405,11 @@ private:
     // second reading on; m_xoPendingEntry then stays the group's first reading. Empty with a
     // kernel object that only merges texts.
     LXC::ILxConceptGroupPtr m_xoPendingGroup;
+    // While a group is open: its head term and the merge information it was begun with.
+    CQ_UString m_coPendingGroupHead;
+    _bstr_t m_bstrPendingMergeInfo;
+    // The last hit term of the batch before, for its next batch's first entry.
+    std::optional<CQ_UString> m_oLastHitTerm;
     // The pending entry's article made on the pool while the group has its first reading only.
     std::shared_ptr<CQ_PreparedEntry> m_pPendingAlone;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written

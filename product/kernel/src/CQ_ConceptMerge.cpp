@@ -128,7 +128,12 @@ void CQ_ConceptGroup::v_MergeLanguageGroup(xmlNode* target, xmlNode* source) {
 }
 
 void CQ_ConceptGroup::v_Merge(std::u16string_view mergeInfo, std::u16string_view laterEntry) {
-    v_Merge(co_SingleElements(mergeInfo), laterEntry);
+    if (!m_oSingle || m_coMergeInfo != mergeInfo) {
+        std::set<std::string> single = co_SingleElements(mergeInfo);
+        m_coMergeInfo = mergeInfo;
+        m_oSingle = std::move(single);
+    }
+    v_Merge(*m_oSingle, laterEntry);
 }
 
 void CQ_ConceptGroup::v_Merge(const std::set<std::string>& single, std::u16string_view laterEntry) {

@@ -14,6 +14,7 @@
 #include <lxproduct/store/CQ_XmlText.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ private:
 
     CQ_XmlDocPtr m_pDoc;
     xmlNode* m_pRoot;
+    // The merge information last given, and its single elements: every reading of a group
+    // comes with the same.
+    std::u16string m_coMergeInfo;
+    std::optional<std::set<std::string>> m_oSingle;
     xmlNode* m_pFirstLanguageGroup = nullptr;
     // The first language group of each language, and in each language group the first term
     // group of each term.

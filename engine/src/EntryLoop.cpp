@@ -11,6 +11,7 @@
 #include "CQ_EntryClasses.h"
 #include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
+#include "CQ_OutputQueue.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -259,35 +260,69 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
     if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
         return;  // the export stops before this entry: nothing of it is written or logged
     }
+    const long nEntry = coTask.nEntry;
+    if (coPrepared.eOutcome != et_Outcome::ec_Grouped) {
+        if (!m_pOutputQueue || m_pOutputQueue->b_IsEmpty()) {
+            v_WriteEntryResult(nEntry, coPrepared);
+        } else {
+            // Behind an article still in work.
+            v_WriteInOrder([this, nEntry,
+                            pPrepared = std::make_shared<CQ_PreparedEntry>(std::move(coPrepared))](
+                               CQ_PreparedEntry*) {
+                v_WriteEntryResult(nEntry, *pPrepared);
+                return true;
+            });
+        }
+        return;
+    }
     try {
-        v_NoteMediaLeftOut(coPrepared);
+        if (coPrepared.bMediaLeftOut) {
+            v_WriteInOrder([this](CQ_PreparedEntry*) {
+                v_NoteMediaLeftOut(true);
+                return true;
+            });
+        }
+        MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
+        const bool bGroupOpen = engine_dom::b_HasDocumentElement(m_xoPendingEntry);
+        if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
+            // An article that cannot be written is dropped and logged on its own; the entry of
+            // the new head term still opens the next group, unless the cancel stopped the
+            // export before that article.
+            if (!b_WritePendingEntry()) {
+                return;
+            }
+            std::shared_ptr<CQ_PreparedEntry> pAlone = std::move(coPrepared.pAlone);
+            v_BeginPendingEntry(xoRoot, pAlone ? pAlone->xoEntry : nullptr);
+            m_pPendingAlone = std::move(pAlone);
+            m_coRun.g_nHomonymNumber = 2;
+        } else {
+            // Merged into the group, or the group's first reading.
+            m_pPendingAlone = bGroupOpen ? nullptr : std::move(coPrepared.pAlone);
+            ++m_coRun.g_nHomonymNumber;
+        }
+    } catch (const _com_error& error) {
+        if (b_EndsTheRun(error)) {
+            throw;
+        }
+        v_WriteInOrder([this, nEntry, error](CQ_PreparedEntry*) {
+            v_DropEntry(nEntry, error);
+            return true;
+        });
+    }
+}
+
+void CQ_Kernel::v_WriteEntryResult(long nEntry, const CQ_PreparedEntry& coPrepared) {
+    using et_Outcome = CQ_PreparedEntry::et_Outcome;
+    try {
+        v_NoteMediaLeftOut(coPrepared.bMediaLeftOut);
         switch (coPrepared.eOutcome) {
             case et_Outcome::ec_PassedOver:
+            case et_Outcome::ec_Grouped:
                 break;
             case et_Outcome::ec_OmittedByFilter:
                 m_pLog->v_WriteLine(
-                    engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, coTask.nEntry));
+                    engine_strings::co_FormatEntry(IDS_LOG_OMITTED_BY_FILTER, nEntry));
                 break;
-            case et_Outcome::ec_Grouped: {
-                MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
-                const bool bGroupOpen = engine_dom::b_HasDocumentElement(m_xoPendingEntry);
-                if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
-                    // An article that cannot be written is dropped and logged on its own; the
-                    // entry of the new head term still opens the next group, unless the cancel
-                    // stopped the export before that article.
-                    if (!b_WritePendingEntry()) {
-                        break;
-                    }
-                    v_BeginPendingEntry(xoRoot);
-                    m_pPendingAlone = std::move(coPrepared.pAlone);
-                    m_coRun.g_nHomonymNumber = 2;
-                } else {
-                    // Merged into the group, or the group's first reading.
-                    m_pPendingAlone = bGroupOpen ? nullptr : std::move(coPrepared.pAlone);
-                    ++m_coRun.g_nHomonymNumber;
-                }
-                break;
-            }
             case et_Outcome::ec_Written:
             case et_Outcome::ec_Failed:
                 v_WriteOutput(coPrepared);
@@ -297,7 +332,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
         if (b_EndsTheRun(error)) {
             throw;
         }
-        v_DropEntry(coTask.nEntry, error);
+        v_DropEntry(nEntry, error);
     }
 }
 

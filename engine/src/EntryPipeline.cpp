@@ -5,21 +5,20 @@
 #include <engine/CQ_Kernel.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
-#include <exception>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CQ_EntryBatch.h"
 #include "CQ_EntryPool.h"
+#include "CQ_OutputQueue.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
-#include "RunThreadWait.h"
 
 namespace {
 
@@ -28,6 +27,11 @@ namespace {
 // the context's dictionary), so more threads keep helping; beyond eight they help little, while
 // each adds its read connection and its share of entries in work to the memory.
 constexpr unsigned snc_DefaultJobsAtMost = 8;
+
+// How much output may wait for articles in work, per thread: as many articles as the pool has
+// entries in work ahead of the run's thread and more, so that the run's thread waits only for
+// a transformation that takes long; few enough to keep memory flat.
+constexpr std::size_t snc_QueuedOutputPerThread = 32;
 
 unsigned n_JobsFromEnvironment() {
     const char* pszJobs = std::getenv("LXEXPORT_JOBS");
@@ -79,6 +83,9 @@ std::unique_ptr<CQ_EntryThreadContext> CQ_Kernel::p_MakeThreadContext() {
 
 void CQ_Kernel::v_StopEntryPool() noexcept {
     m_pEntryPool.reset();
+    if (m_pOutputQueue) {
+        m_pOutputQueue->v_Clear();  // a run that ended with an error writes none of it
+    }
 }
 
 BOOL CQ_Kernel::b_HasEntryPool() {
@@ -110,55 +117,81 @@ void CQ_Kernel::v_OnLongWait() {
     }
 }
 
-void CQ_Kernel::v_PrepareOutputBesideRun(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
-                                         const _bstr_t& bstrEntryXml,
-                                         CQ_PreparedEntry& coPrepared) {
-    auto vPrepare = [&](CQ_EntryThreadContext* pContext) {
+CQ_OutputQueue& CQ_Kernel::rco_GetOutputQueue() {
+    if (!m_pOutputQueue) {
+        m_pOutputQueue =
+            std::make_unique<CQ_OutputQueue>(snc_QueuedOutputPerThread * std::max(n_GetJobs(), 1u));
+    }
+    return *m_pOutputQueue;
+}
+
+void CQ_Kernel::v_WriteQueuedOutput(BOOL bAll) {
+    CQ_OutputQueue& coQueue = rco_GetOutputQueue();
+    const auto vLongWait = [this] {
+        try {
+            v_OnLongWait();
+        } catch (...) {
+            // A callback that raises ends the run: the transformations in work stop for it.
+            // Their tasks keep their results to themselves, so nothing waits for them.
+            m_coRun.coTransformCancel.Cancel();
+            throw;
+        }
+    };
+    if (bAll) {
+        coQueue.v_FinishAll(vLongWait);
+    } else {
+        coQueue.v_MakeRoom(vLongWait);
+    }
+}
+
+void CQ_Kernel::v_WriteInOrder(OutputStep vStep) {
+    rco_GetOutputQueue().v_Push(std::move(vStep));
+    v_WriteQueuedOutput(FALSE);
+}
+
+void CQ_Kernel::v_QueueArticle(PrepareArticle vPrepare, std::vector<long> anEntries) {
+    OutputStep vWrite = [this, anEntries = std::move(anEntries)](CQ_PreparedEntry* pPrepared) {
+        return b_WriteArticle(*pPrepared, anEntries) != FALSE;
+    };
+    const auto vRun = [this](const PrepareArticle& vRunPrepare, CQ_EntryThreadContext* pContext,
+                             CQ_PreparedEntry& coPrepared) {
         try {
             if (pContext == nullptr) {
                 _com_issue_error(E_OUTOFMEMORY);
             }
-            v_PrepareOutput(*pContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
+            vRunPrepare(*pContext, coPrepared);
         } catch (const _com_error& error) {
             coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
             coPrepared.oError = error;
         }
     };
     if (!b_WorksOnPool()) {
-        vPrepare(m_pRunContext.get());
+        auto pPrepared = std::make_shared<CQ_PreparedEntry>();
+        vRun(vPrepare, m_pRunContext.get(), *pPrepared);
+        v_WriteInOrder([vWrite = std::move(vWrite), pPrepared](CQ_PreparedEntry*) {
+            return vWrite(pPrepared.get());
+        });
         return;
     }
-    // The task still takes the lock after it is done, so the state outlives this call.
-    struct Wait {
-        std::mutex mtx;
-        std::condition_variable cvDone;
-        bool bDone = false;
-    };
-    auto pWait = std::make_shared<Wait>();
+    v_WriteQueuedOutput(FALSE);
+    const std::shared_ptr<CQ_OutputQueue::Result> pResult =
+        rco_GetOutputQueue().p_PushArticle(std::move(vWrite));
+    if (!pResult) {
+        return;  // the cancel cut the export before it
+    }
     std::vector<CQ_EntryPool::Task> aoTask;
-    aoTask.emplace_back([&vPrepare, pWait](CQ_EntryThreadContext* pContext) {
-        vPrepare(pContext);
-        std::lock_guard lock(pWait->mtx);
-        pWait->bDone = true;
-        pWait->cvDone.notify_one();
-    });
-    m_pEntryPool->v_Post(std::move(aoTask));
-    // A callback that raises ends the run, but only once the task is done with this call's
-    // state; the transformation is stopped for that.
-    std::exception_ptr pFailure;
-    std::unique_lock lock(pWait->mtx);
-    entry_pipeline::v_WaitOnRunThread(
-        lock, pWait->cvDone, [&] { return pWait->bDone; },
-        [&] {
-            try {
-                v_OnLongWait();
-            } catch (...) {
-                pFailure = std::current_exception();
-                m_coRun.coTransformCancel.Cancel();
-            }
-        });
-    if (pFailure) {
-        std::rethrow_exception(pFailure);
+    try {
+        aoTask.emplace_back(
+            [vRun, vPrepare = std::move(vPrepare), pResult](CQ_EntryThreadContext* pContext) {
+                vRun(vPrepare, pContext, pResult->coPrepared);
+                pResult->v_SetDone();
+            });
+        m_pEntryPool->v_Post(std::move(aoTask));
+    } catch (const std::bad_alloc&) {
+        // Queued already: it is written as an article that had no memory.
+        pResult->coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
+        pResult->coPrepared.oError = _com_error(E_OUTOFMEMORY);
+        pResult->v_SetDone();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
+#include "CQ_OutputQueue.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
 #include "FileAccess.h"
@@ -407,11 +408,14 @@ void CQ_Kernel::v_EndRun(ILxTermbasePtr xoTermbase, CQ_LxComEventProcessor* pEve
 }
 
 void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
+    // What still waits for articles in work, while a cancel still cuts them.
+    v_WriteQueuedOutput(TRUE);
     if (b_IsSortedCustomRun() && m_pExportData->b_GetEncloseHomonyms()) {
         // Written however the loop ended: a cancel stopped the entry it reached, not this one
         // (a pending entry the cancel cut is gone already).
         m_coRun.coTransformCancel.Reset();
         b_WritePendingEntry();
+        v_WriteQueuedOutput(TRUE);
     }
     v_StopEntryPool();
     m_coFilterMatch.v_Release();
@@ -421,7 +425,7 @@ void CQ_Kernel::v_FinishRun(ILxTermbase* pTermbase) {
         b_CallProgress(100);
     }
     // A cancel that came with the last entry cut nothing off.
-    m_bCutOff = m_coRun.g_bCancel && m_nProcessed < m_nTotal;
+    m_bCutOff = m_coRun.g_bCancel && (m_nProcessed < m_nTotal || rco_GetOutputQueue().b_IsCut());
     m_nProcessed = 0;
     v_WriteFrameEnd();
     if (m_nExported == 0 && m_coDropped.n_GetCount() > 0 && !m_coRun.g_bCancel &&

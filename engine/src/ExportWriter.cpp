@@ -209,18 +209,38 @@ void CQ_Kernel::v_RaiseExportFileError(HRESULT hr) {
 }
 
 void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
-    MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
-    xoEntry->Putasync(VARIANT_FALSE);
-    if (xoEntry->loadXML(bstrEntryXml) != VARIANT_TRUE) {
-        _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
-    }
-    CQ_PreparedEntry coPrepared;
-    v_PrepareOutputBesideRun(bSkipOrder, xoEntry, bstrEntryXml, coPrepared);
+    v_QueueArticle(
+        [this, bSkipOrder, bstrEntryXml](CQ_EntryThreadContext& coContext,
+                                         CQ_PreparedEntry& coPrepared) {
+            MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
+            xoEntry->Putasync(VARIANT_FALSE);
+            if (xoEntry->loadXML(bstrEntryXml) != VARIANT_TRUE) {
+                _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
+            }
+            v_PrepareOutput(coContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
+        },
+        m_anPendingEntries);
+}
+
+BOOL CQ_Kernel::b_WriteArticle(const CQ_PreparedEntry& coPrepared,
+                               const std::vector<long>& anEntries) {
     if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
-        throw *coPrepared.oError;  // nothing of an entry the cancel cut is written, nor its heading
+        // Nothing of an article the cancel cut is written, nor its heading, nor what follows.
+        v_GiveUpPendingEntry();
+        return FALSE;
     }
-    v_NoteMediaLeftOut(coPrepared);
-    v_WriteOutput(coPrepared);
+    try {
+        v_NoteMediaLeftOut(coPrepared.bMediaLeftOut);
+        v_WriteOutput(coPrepared);
+    } catch (const _com_error& error) {
+        if (b_EndsTheRun(error)) {
+            throw;
+        }
+        for (long nEntry : anEntries) {
+            v_DropEntry(nEntry, error);
+        }
+    }
+    return TRUE;
 }
 
 void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrder,

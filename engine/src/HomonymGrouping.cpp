@@ -6,6 +6,7 @@
 #include <lxutil/CQ_Util.h>
 #include <lxutil/CQ_Variables.h>
 
+#include "CQ_OutputQueue.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 #include "EngineStrings.h"
@@ -26,6 +27,9 @@ BOOL CQ_Kernel::b_StylesheetMakesArticle() const {
 }
 
 BOOL CQ_Kernel::b_WritePendingEntry() {
+    if (rco_GetOutputQueue().b_IsCut()) {
+        return FALSE;  // given up with the article the cancel cut, as everything after it
+    }
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         return TRUE;
     }
@@ -43,12 +47,10 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
                 v_WriteEntry(FALSE, xoMerged->Getxml());
             }
         } else if (m_pPendingAlone) {
-            const std::shared_ptr<CQ_PreparedEntry> pAlone = std::move(m_pPendingAlone);
-            if (pAlone->oError && b_IsCancel(*pAlone->oError)) {
-                throw *pAlone->oError;
-            }
-            v_NoteMediaLeftOut(*pAlone);
-            v_WriteOutput(*pAlone);
+            v_WriteInOrder([this, pAlone = std::move(m_pPendingAlone),
+                            anEntries = m_anPendingEntries](CQ_PreparedEntry*) {
+                return b_WriteArticle(*pAlone, anEntries) != FALSE;
+            });
         } else {
             v_WriteEntry(FALSE, m_xoPendingEntry->Getxml());
         }
@@ -58,21 +60,31 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
         }
         if (b_IsCancel(error)) {
             // Not written when the run ends either: the export stops before this entry.
-            m_xoPendingEntry = engine_dom::xo_CreateDocument();
-            m_xoPendingGroup = nullptr;
-            m_pPendingAlone = nullptr;
-            m_anPendingEntries.clear();
+            v_GiveUpPendingEntry();
             return FALSE;
         }
         for (long nEntry : m_anPendingEntries) {
             v_DropEntry(nEntry, error);
         }
     }
-    return TRUE;
+    return !rco_GetOutputQueue().b_IsCut();
 }
 
-void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry) {
-    m_xoPendingEntry->loadXML(xoEntry->Getxml());
+void CQ_Kernel::v_GiveUpPendingEntry() {
+    m_xoPendingEntry = engine_dom::xo_CreateDocument();
+    m_xoPendingGroup = nullptr;
+    m_pPendingAlone = nullptr;
+    m_anPendingEntries.clear();
+}
+
+void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry,
+                                    MSXML2::IXMLDOMDocument2Ptr xoLoaded) {
+    if (xoLoaded) {
+        m_xoPendingEntry = std::move(xoLoaded);
+    } else {
+        m_xoPendingEntry = engine_dom::xo_CreateDocument();
+        m_xoPendingEntry->loadXML(xoEntry->Getxml());
+    }
     m_xoPendingGroup = nullptr;
     m_pPendingAlone = nullptr;
     m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
@@ -84,11 +96,16 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
     try {
         // The entry read again from its text, as the pending entry loads it; without a
         // stylesheet the article is that document's text, as the pending entry hands it on.
+        const _bstr_t bstrEntryXml = xoEntry->GetdocumentElement()->Getxml();
         MSXML2::IXMLDOMDocument2Ptr xoArticle = engine_dom::xo_CreateDocument();
         xoArticle->Putasync(VARIANT_FALSE);
-        if (xoArticle->loadXML(xoEntry->GetdocumentElement()->Getxml()) != VARIANT_TRUE) {
+        if (xoArticle->loadXML(bstrEntryXml) != VARIANT_TRUE) {
             _com_issue_error(E_FAIL);
         }
+        // The pending entry, should this entry open a group, loaded here and not on the run's
+        // thread; the stylesheets may change the article's own document.
+        coPrepared.xoEntry = engine_dom::xo_CreateDocument();
+        coPrepared.xoEntry->loadXML(bstrEntryXml);
         if (b_StylesheetMakesArticle()) {
             v_PrepareOutput(coContext, FALSE, xoArticle, nullptr, coPrepared);
         } else {

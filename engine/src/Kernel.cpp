@@ -6,6 +6,7 @@
 #include "CQ_ExportLog.h"
 #include "CQ_ExportTarget.h"
 #include "CQ_ExportWorker.h"
+#include "CQ_OutputQueue.h"
 #include "CQ_PreparedEntry.h"
 #include "DomDocuments.h"
 

@@ -55,8 +55,8 @@ void CQ_Kernel::v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntr
     }
 }
 
-void CQ_Kernel::v_NoteMediaLeftOut(const CQ_PreparedEntry& coPrepared) {
-    if (!coPrepared.bMediaLeftOut || m_bMediaNoteWritten) {
+void CQ_Kernel::v_NoteMediaLeftOut(bool bMediaLeftOut) {
+    if (!bMediaLeftOut || m_bMediaNoteWritten) {
         return;
     }
     m_bMediaNoteWritten = TRUE;

@@ -117,3 +117,63 @@ TEST(EntryPipeline, AnyNumberOfThreadsWritesWhatOneThreadWrites) {
         }
     }
 }
+
+// Articles are written in their order however long each one's transformation takes: a merged
+// article that takes long and then fails holds back the articles, headings, filter lines and
+// dropped entries that come after it, whichever of them is done first.
+TEST(EntryPipeline, AnArticleThatTakesLongKeepsItsPlaceInTheOrder) {
+    const auto co_Entry = [](long number, const std::string& head, const std::string& note) {
+        return co_Concept(number, {head},
+                          "<descripGrp><descrip type=\"Note\">" + note + "</descrip></descripGrp>");
+    };
+    TempFolder source;
+    ILxTermbasePtr termbase = xo_MakeTermbase(
+        source, co_Source({co_Entry(1, "apple", "fast"), co_Entry(2, "berry", "fast"),
+                           co_Entry(3, "berry", "slow"), co_Entry(4, "bloom", "fast"),
+                           co_Entry(5, "cherry", "omit"), co_Entry(6, "date", "fail"),
+                           co_Entry(7, "elder", "fast")},
+                          {{1, "Not omitted", "not(.//descrip[. = 'omit'])"}}));
+    for (unsigned nJobs : {1u, 2u, 5u}) {
+        SCOPED_TRACE(std::to_string(nJobs) + " threads");
+        TempFolder folder;
+        CQ_ExportData data;
+        v_SortedCustomExport(data, folder);
+        // The merged berry article spins through 2^17 calls before it fails.
+        const CQ_UString text(
+            u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+            u"<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+            u"<xsl:if test=\"//descrip = 'slow'\"><xsl:call-template name=\"spin\">"
+            u"<xsl:with-param name=\"n\" select=\"17\"/></xsl:call-template></xsl:if>"
+            u"<xsl:if test=\"//descrip = 'slow' or //descrip = 'fail'\">"
+            u"<xsl:message terminate=\"yes\">no</xsl:message></xsl:if>"
+            u"<xsl:value-of select=\"(//term)[1]\"/>|</xsl:template>"
+            u"<xsl:template name=\"spin\"><xsl:param name=\"n\"/><xsl:if test=\"$n &gt; 0\">"
+            u"<xsl:call-template name=\"spin\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+            u"</xsl:call-template><xsl:call-template name=\"spin\">"
+            u"<xsl:with-param name=\"n\" select=\"$n - 1\"/></xsl:call-template></xsl:if>"
+            u"</xsl:template></xsl:stylesheet>");
+        data.v_SetTextXSLT(&text);
+        data.v_SetEncloseHomonyms(TRUE);
+        data.v_SetInitial(TRUE);
+        const CQ_UString before(u"<");
+        const CQ_UString after(u">");
+        data.v_SetBeforeInitial(&before);
+        data.v_SetAfterInitial(&after);
+        data.v_SetActiveFilterID(1);
+
+        ASSERT_TRUE(run_Export(termbase, data, TRUE, nullptr, nJobs).started);
+
+        // A heading goes before the text of a failing article, and stays.
+        EXPECT_EQ(co_ReadUtf16File(folder / "dict.xml"), "<A>apple|<B>bloom|<D><E>elder|");
+        std::vector<std::string> entryLines = co_LogWithoutTimes(folder);
+        std::erase_if(entryLines,
+                      [](const std::string& line) { return !line.starts_with("Entry "); });
+        for (std::string& line : entryLines) {
+            line = line.substr(0, line.find(" because"));  // the error's own text follows
+        }
+        EXPECT_EQ(entryLines, (std::vector<std::string>{
+                                  "Entry 2 could not be exported", "Entry 3 could not be exported",
+                                  "Entry 5 does not match filter and was omitted during export.",
+                                  "Entry 6 could not be exported"}));
+    }
+}

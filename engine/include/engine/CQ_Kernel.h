@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,7 @@ class CQ_ExportTarget;
 class CQ_ExportLog;
 class CQ_EntryClasses;
 class CQ_EntryPool;
+class CQ_OutputQueue;
 struct CQ_EntryThreadContext;
 struct CQ_PreparedEntry;
 
@@ -211,11 +213,27 @@ private:
     // Whether the entries' own steps run on the entry pool rather than on the run's thread;
     // starts the pool when they do.
     BOOL b_WorksOnPool();
-    // The writer's entry-local stages of an entry the run's thread writes (the pending entry
-    // of homonym grouping): on the pool when the run works on one, so that the run's thread
-    // stays free for the progress callback while a long transformation goes on.
-    void v_PrepareOutputBesideRun(BOOL bSkipOrder, MSXML2::IXMLDOMDocument2Ptr xoEntry,
-                                  const _bstr_t& bstrEntryXml, CQ_PreparedEntry& coPrepared);
+    // --- the run's output in the entries' order
+    // A step of the output that follows the entries' order, on the run's thread: given the
+    // result of the article it writes, or null. FALSE when a cancel cut the export before it.
+    using OutputStep = std::function<bool(CQ_PreparedEntry*)>;
+    // The writer's entry-local stages of an article that the run's thread writes (the pending
+    // entry of homonym grouping).
+    using PrepareArticle = std::function<void(CQ_EntryThreadContext&, CQ_PreparedEntry&)>;
+    // The article is prepared on the pool when the run works on one, and the run's thread goes
+    // on with the next entries; it is written in its place in the order, its error dropping
+    // anEntries.
+    void v_QueueArticle(PrepareArticle vPrepare, std::vector<long> anEntries);
+    // Does vStep once everything before it in the order is written: at once when nothing waits.
+    void v_WriteInOrder(OutputStep vStep);
+    // Writes what is done at the head of the output queue, waiting while it is full; with
+    // bAll, waits until everything queued is written.
+    void v_WriteQueuedOutput(BOOL bAll);
+    // Writes an article's heading and text, or drops anEntries with its error. FALSE when the
+    // cancel cut the export before it: the pending entry is given up, and nothing after it is
+    // written.
+    BOOL b_WriteArticle(const CQ_PreparedEntry& coPrepared, const std::vector<long>& anEntries);
+    CQ_OutputQueue& rco_GetOutputQueue();
     // The run's thread has waited for the pool for an interval: it asks the progress callback
     // again, or, once the run is cancelled, stops the transformation it waits for.
     void v_OnLongWait();
@@ -239,6 +257,9 @@ private:
                               BOOL& bSkipOrder, CQ_PreparedEntry& coPrepared);
     // The steps that follow the entries' order, on the run's thread.
     void v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared);
+    // What an entry that homonym grouping does not take writes: its log line, or its heading
+    // and text, or its error dropping it.
+    void v_WriteEntryResult(long nEntry, const CQ_PreparedEntry& coPrepared);
     // The objects of an entry pool's thread, made on that thread.
     std::unique_ptr<CQ_EntryThreadContext> p_MakeThreadContext();
     // The threads of the run: the setting, else LXEXPORT_JOBS, else the machine's cores up to
@@ -257,6 +278,8 @@ private:
     void v_WriteText(const CQ_String& coText);
     void v_WriteText(std::u16string_view svText);
     void v_WriteBytes(const void* pData, std::size_t nBytes);
+    // The pending entry's article made from its XML and written in its place in the order
+    // (see v_QueueArticle); an error drops every entry that went into it.
     void v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml);
     // The writer's entry-local stages on an entry document that holds exactly the parse of the
     // entry's XML; pbstrEntryXml is that XML when the caller has it, otherwise it is made from
@@ -307,7 +330,7 @@ private:
     // coPrepared, when the export file is a device or a pipe, which has no folder for them.
     _bstr_t v_ExportMultimedia(const _bstr_t& bstrEntryXml, CQ_PreparedEntry& coPrepared);
     // The log's one line for the media that such a run leaves out, at the first entry with any.
-    void v_NoteMediaLeftOut(const CQ_PreparedEntry& coPrepared);
+    void v_NoteMediaLeftOut(bool bMediaLeftOut);
     void v_RemoveMultimediaAttributes(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
     CQ_UString co_GetMediaFolder() const;
 
@@ -332,8 +355,12 @@ private:
     // entry that went into it. FALSE when the cancel cut the run before it: it is given up,
     // unwritten, and so is every later entry.
     BOOL b_WritePendingEntry();
-    // The entry opens a new group as the pending entry.
-    void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry);
+    // The entry opens a new group as the pending entry; xoLoaded, when given, is the entry
+    // already loaded as the pending entry is (see v_PrepareAlone).
+    void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry,
+                             MSXML2::IXMLDOMDocument2Ptr xoLoaded = nullptr);
+    // Gives up the pending entry unwritten.
+    void v_GiveUpPendingEntry();
     // The article an entry makes as a group of one reading, on the given thread's objects.
     void v_PrepareAlone(CQ_EntryThreadContext& coContext,
                         const MSXML2::IXMLDOMDocument2Ptr& xoEntry, CQ_PreparedEntry& coPrepared);
@@ -441,6 +468,8 @@ private:
     std::condition_variable m_cvHold;
     bool m_bHold = false;
 
+    // What waits to be written in the entries' order; made at its first use.
+    std::unique_ptr<CQ_OutputQueue> m_pOutputQueue;
     // Last, so that its threads end before anything they use goes away.
     std::unique_ptr<CQ_EntryPool> m_pEntryPool;
     BOOL m_bNoEntryPool = FALSE;  // the pool could not start a thread: entries run here

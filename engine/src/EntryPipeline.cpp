@@ -33,6 +33,9 @@ constexpr unsigned snc_DefaultJobsAtMost = 8;
 // a transformation that takes long; few enough to keep memory flat.
 constexpr std::size_t snc_QueuedOutputPerThread = 32;
 
+// Finished entries handed to the pool at a time to be freed: one task for several.
+constexpr std::size_t snc_FreedTogether = 16;
+
 unsigned n_JobsFromEnvironment() {
     const char* pszJobs = std::getenv("LXEXPORT_JOBS");
     if (pszJobs == nullptr || *pszJobs == '\0') {
@@ -203,6 +206,7 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
             v_PrepareEntry(coContext, aoTasks[i], coFlags, coPrepared);
         },
         [&](std::size_t i) { return aoTasks[i].nEntry != 0; }, m_coRun.g_bCancel);
+    std::vector<CQ_PreparedEntry> aoFinished;
     for (std::size_t i = 0; i < aoTasks.size(); ++i) {
         v_HoldAtEntryBoundary();
         if (m_coRun.g_bCancel) {
@@ -215,6 +219,22 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         v_ReportProgress(nStep);
         CQ_PreparedEntry& coPrepared = coBatch.rco_Await(i, [this] { v_OnLongWait(); });
         v_FinishEntry(aoTasks[i], coPrepared);
-        coPrepared = CQ_PreparedEntry();  // its documents and text go now
+        // Its documents and text go now, on the pool: freeing them follows no order.
+        aoFinished.push_back(std::exchange(coPrepared, CQ_PreparedEntry()));
+        if (aoFinished.size() == snc_FreedTogether) {
+            v_FreeOnPool(aoFinished);
+        }
     }
+    v_FreeOnPool(aoFinished);
+}
+
+void CQ_Kernel::v_FreeOnPool(std::vector<CQ_PreparedEntry>& aoFinished) {
+    if (aoFinished.empty()) {
+        return;
+    }
+    auto pFinished = std::make_shared<std::vector<CQ_PreparedEntry>>(std::move(aoFinished));
+    aoFinished.clear();
+    std::vector<CQ_EntryPool::Task> aoTask;
+    aoTask.emplace_back([pFinished](CQ_EntryThreadContext*) { pFinished->clear(); });
+    m_pEntryPool->v_Post(std::move(aoTask));
 }

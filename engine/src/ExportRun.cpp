@@ -53,7 +53,17 @@ void CQ_Kernel::v_RaiseBatchDoesNotAdvance(long nAfter) {
 }
 
 BOOL CQ_Kernel::b_IsIndexOrder() {
-    BOOL bSortLang = m_pExportData->b_GetSortLang(&m_coSortLang, &m_coSortLocale);
+    CQ_UString coLang;
+    CQ_UString coLocale;
+    const BOOL bSortLang = m_pExportData->b_GetSortLang(&coLang, &coLocale);
+    // Kept only when it changes: articles in work on the pool read it while the run's thread
+    // asks again at each batch.
+    if (m_coSortLang.vi_Compare(coLang) != 0) {
+        m_coSortLang.v_Set(coLang);
+    }
+    if (m_coSortLocale.vi_Compare(coLocale) != 0) {
+        m_coSortLocale.v_Set(coLocale);
+    }
     return bSortLang && !m_coSortLang.b_IsEmpty();
 }
 

@@ -210,6 +210,8 @@ private:
     BOOL b_HasEntryPool();
     void v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
                             unsigned nStep);
+    // Hands the finished entries to the pool, which frees their documents and texts.
+    void v_FreeOnPool(std::vector<CQ_PreparedEntry>& aoFinished);
     // Whether the entries' own steps run on the entry pool rather than on the run's thread;
     // starts the pool when they do.
     BOOL b_WorksOnPool();

@@ -29,6 +29,10 @@ struct CQ_PreparedEntry {
     // Of an entry for homonym grouping: the article it makes alone, as the run's thread would
     // write it when no other reading joins it (most groups have one reading).
     std::shared_ptr<CQ_PreparedEntry> pAlone;
+    // Of a likely later reading of a group: its text as it is merged, numbered as the reading
+    // nReadingNumber (0 when readings are not numbered).
+    std::optional<_bstr_t> oReadingXml;
+    int nReadingNumber = 0;
     // It refers to media files, which a run into a device or a pipe leaves out.
     bool bMediaLeftOut = false;
 };

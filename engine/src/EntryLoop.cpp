@@ -251,6 +251,8 @@ BOOL CQ_Kernel::b_TypesetSortedEntry(CQ_EntryThreadContext& coContext, const CQ_
     if (!coTask.bLikelyReading) {
         coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
         v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);
+    } else if (coTask.nLikelyNumber > 1) {
+        v_PrepareReading(xoEntry, coTask, coPrepared);
     }
     return FALSE;
 }
@@ -284,7 +286,7 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
         }
         MSXML2::IXMLDOMElementPtr xoRoot = coPrepared.xoEntry->GetdocumentElement();
         const bool bGroupOpen = engine_dom::b_HasDocumentElement(m_xoPendingEntry);
-        if (!b_MergeHomonym(xoRoot, coTask.coHitTerm)) {
+        if (!b_MergeHomonym(xoRoot, coTask.coHitTerm, coPrepared)) {
             // An article that cannot be written is dropped and logged on its own; the entry of
             // the new head term still opens the next group, unless the cancel stopped the
             // export before that article.

@@ -118,7 +118,30 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
     }
 }
 
-BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm) {
+void CQ_Kernel::v_PrepareReading(const MSXML2::IXMLDOMDocument2Ptr& xoEntry,
+                                 const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared) {
+    try {
+        if (!m_pExportData->b_GetHomonyms()) {
+            coPrepared.oReadingXml = xoEntry->GetdocumentElement()->Getxml();
+            return;
+        }
+        // Numbered in a copy: the entry itself opens a group when the guess is wrong.
+        CQ_UString coLanguage;
+        CQ_UString coLocale;
+        m_pExportData->b_GetSortLang(&coLanguage, &coLocale);
+        MSXML2::IXMLDOMDocument2Ptr xoReading =
+            engine_typeset::xo_ParseEntry(xoEntry->GetdocumentElement()->Getxml());
+        v_NumberHomonym(xoReading, coTask.nLikelyNumber, coLanguage, coTask.coHitTerm);
+        coPrepared.oReadingXml = engine_typeset::xo_Root(xoReading)->Getxml();
+        coPrepared.nReadingNumber = coTask.nLikelyNumber;
+    } catch (const _com_error&) {
+        // The run's thread makes the text, and meets the error itself.
+        coPrepared.oReadingXml.reset();
+    }
+}
+
+BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm,
+                               const CQ_PreparedEntry& coPrepared) {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         v_BeginPendingEntry(xoEntry);
         m_coRun.g_nHomonymNumber = 1;
@@ -149,12 +172,19 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
 
     // The pending entry's text is needed only while no group holds it: a group merges each
     // reading into what it holds, so a group of n readings costs n merges of one reading.
-    // The reading is numbered in its own document, which nothing reads after its merge.
+    // The reading's text made on the pool serves when its number is the one it has here;
+    // otherwise the reading is numbered in its own document, which nothing reads after this.
     const BOOL bNumber = m_pExportData->b_GetHomonyms();
-    if (bNumber) {
-        v_NumberHomonym(xoEntry, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
+    _bstr_t bstrEntryXml;
+    if (coPrepared.oReadingXml &&
+        (!bNumber || coPrepared.nReadingNumber == m_coRun.g_nHomonymNumber)) {
+        bstrEntryXml = *coPrepared.oReadingXml;
+    } else {
+        if (bNumber) {
+            v_NumberHomonym(xoEntry, m_coRun.g_nHomonymNumber, coLanguage, coHeadTerm);
+        }
+        bstrEntryXml = xoEntry->Getxml();
     }
-    const _bstr_t bstrEntryXml = xoEntry->Getxml();
     _bstr_t bstrPendingXml;
     if (!m_xoPendingGroup) {
         if (bNumber && m_coRun.g_nHomonymNumber == 2) {
@@ -246,12 +276,16 @@ void CQ_Kernel::v_MarkLikelyReadings(std::vector<CQ_EntryTask>& aoTasks) {
         CQ_EntryTask& coTask = aoTasks[i];
         const CQ_UString* pPrevious =
             i > 0 ? &aoTasks[i - 1].coHitTerm : (m_oLastHitTerm ? &*m_oLastHitTerm : nullptr);
+        const int nPreviousRun = i > 0 ? aoTasks[i - 1].nLikelyNumber : m_nLastHitRun;
         const CQ_UString* pNext = i + 1 < nTasks ? &aoTasks[i + 1].coHitTerm : nullptr;
-        coTask.bLikelyReading =
-            (pPrevious != nullptr && engine_typeset::b_SameTerm(*pPrevious, coTask.coHitTerm)) ||
-            (pNext != nullptr && engine_typeset::b_SameTerm(*pNext, coTask.coHitTerm));
+        const bool bAfterSame =
+            pPrevious != nullptr && engine_typeset::b_SameTerm(*pPrevious, coTask.coHitTerm);
+        coTask.nLikelyNumber = bAfterSame ? nPreviousRun + 1 : 1;
+        coTask.bLikelyReading = bAfterSame || (pNext != nullptr && engine_typeset::b_SameTerm(
+                                                                       *pNext, coTask.coHitTerm));
     }
     if (nTasks > 0) {
         m_oLastHitTerm = aoTasks.back().coHitTerm;
+        m_nLastHitRun = aoTasks.back().nLikelyNumber;
     }
 }

@@ -154,6 +154,28 @@ TEST(HomonymGrouping, ConsecutiveHomonymsBecomeOneNumberedArticle) {
     }
 }
 
+TEST(HomonymGrouping, AReadingIsNumberedByItsPlaceInTheGroupNotAmongTheHitsOfItsTerm) {
+    // The first hit of "bank" is a synonym's, passed over: the second reading of the group is
+    // the third hit.
+    const std::string source = co_Source({
+        co_Reading(1, {"a", "bank"}, "letter"),
+        co_Reading(2, {"bank"}, "river"),
+        co_Reading(3, {"bank"}, "money"),
+    });
+    TempFolder folder;
+    ILxTermbasePtr termbase = xo_MakeTermbase(folder, source);
+    CQ_ExportData data;
+    v_SortedCustomExport(data, folder);
+    v_GroupHomonyms(data, TRUE);
+
+    EXPECT_TRUE(run_Export(termbase, data, TRUE).started);
+
+    const std::vector<std::string> articles = co_Articles(co_ReadUtf16File(folder / "dict.xml"));
+    ASSERT_EQ(articles.size(), 2u);
+    EXPECT_NE(articles[1].find(">(1) river<"), std::string::npos) << articles[1];
+    EXPECT_NE(articles[1].find(">(2) money<"), std::string::npos) << articles[1];
+}
+
 TEST(HomonymGrouping, LetterCaseMakesADifferentHeadTerm) {
     SpyKernel spy;
     TempFolder folder;

@@ -195,6 +195,9 @@ private:
         // A homonym's reading by its neighbours' hit terms: its article of one reading is
         // then not made ahead, as it is almost never written.
         BOOL bLikelyReading = FALSE;
+        // Its place among the consecutive hits of its term: its reading number when each of
+        // them joins its group.
+        int nLikelyNumber = 1;
     };
     struct CQ_BatchFlags {
         BOOL bFilterSet = FALSE;
@@ -347,7 +350,11 @@ private:
     // written when its letter differs from the last one (in the entries' order).
     std::optional<CQ_UString> o_FindInitialHeadTerm(MSXML2::IXMLDOMDocument2Ptr& xoEntry);
     void v_WriteInitialOf(CQ_UString coHeadTerm);
-    BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm);
+    BOOL b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UString& coHeadTerm,
+                        const CQ_PreparedEntry& coPrepared);
+    // The text a likely later reading is merged with, made where its number is likely known.
+    void v_PrepareReading(const MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_EntryTask& coTask,
+                          CQ_PreparedEntry& coPrepared);
     // Numbers the reading's fields and terms in its own document.
     void v_NumberHomonym(const MSXML2::IXMLDOMNodePtr& xoEntry, int nNumber,
                          const CQ_UString& coLanguage, const CQ_UString& coHeadTerm);
@@ -439,6 +446,7 @@ private:
     _bstr_t m_bstrPendingMergeInfo;
     // The last hit term of the batch before, for its next batch's first entry.
     std::optional<CQ_UString> m_oLastHitTerm;
+    int m_nLastHitRun = 0;  // how many consecutive hits of that term ended it
     // The pending entry's article made on the pool while the group has its first reading only.
     std::shared_ptr<CQ_PreparedEntry> m_pPendingAlone;
     HRESULT m_hrExportFile = S_OK;  // why the export file could not be opened or written

@@ -24,6 +24,7 @@
 #include "stylesheet_cache.h"
 #include "text.h"
 #include "transform_context.h"
+#include "transform_slots.h"
 #include "xslt_security.h"
 
 namespace MSXML2::detail {
@@ -214,6 +215,8 @@ _bstr_t NodeBase::transform_node(IXMLDOMNode* stylesheet) {
         source = sourceCopy.get();
         context->bind(source);
     }
+    // Held until the result, which shares the context's dictionary, is freed.
+    TransformSlot slot;
     OwnedDoc result;
     TransformCancellation* token = TransformCancelScope::current();
     {

@@ -118,3 +118,78 @@ TEST(ThreadsTest, CancelledTokenRefusesTransformationsOnItsThreadsUntilReset) {
     TransformCancelScope scope(token);
     EXPECT_EQ(u8(source->transformNode(sheet)), "done");
 }
+
+namespace {
+
+// Six nested loops over the source's fifty elements: it runs until it is cancelled, without
+// growing.
+const char16_t* kEndlessStylesheet =
+    u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    u"<xsl:output method='text'/><xsl:template match='/'>"
+    u"<xsl:for-each select='//x'><xsl:for-each select='//x'><xsl:for-each select='//x'>"
+    u"<xsl:for-each select='//x'><xsl:for-each select='//x'><xsl:for-each select='//x'>"
+    u"<xsl:value-of select='substring(., 2)'/>"
+    u"</xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each></xsl:for-each>"
+    u"</xsl:template></xsl:stylesheet>";
+
+const char16_t* kTerminatingStylesheet =
+    u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    u"<xsl:template match='/'><xsl:message terminate='yes'>stop</xsl:message></xsl:template>"
+    u"</xsl:stylesheet>";
+
+}  // namespace
+
+TEST(ThreadsTest, TransformationsThatFailOrRunLongLeaveTheOtherThreadsTransforming) {
+    // Only a few transformations run at once in the process: one that runs long holds its place
+    // only while it runs, and one that fails or is cancelled gives its place back.
+    TransformCancellation token;
+    std::atomic<bool> started{false};
+    HRESULT hrEndless = S_OK;
+    std::thread endless([&] {
+        TransformCancelScope scope(token);
+        IXMLDOMDocument2Ptr sheet = dom_test::load(kEndlessStylesheet);
+        std::u16string source = u"<r>";
+        for (int i = 0; i < 50; ++i) {
+            source += u"<x>1</x>";
+        }
+        source += u"</r>";
+        IXMLDOMDocument2Ptr entry = dom_test::load(source.c_str());
+        started = true;
+        hrEndless = dom_test::error_of([&] { entry->transformNode(sheet); });
+    });
+    while (!started)
+        std::this_thread::yield();
+
+    constexpr int kThreads = 12;
+    constexpr int kRounds = 20;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            TransformCancellation own;
+            TransformCancelScope scope(own);
+            IXMLDOMDocument2Ptr quick = dom_test::load(kQuickStylesheet);
+            IXMLDOMDocument2Ptr failing = dom_test::load(kTerminatingStylesheet);
+            IXMLDOMDocument2Ptr source = dom_test::load(u"<r/>");
+            for (int round = 0; round < kRounds; ++round) {
+                if ((round + t) % 2 == 0) {
+                    if (dom_test::error_of([&] { source->transformNode(failing); }) != E_FAIL)
+                        ++failures;
+                } else if (round % 5 == 0) {
+                    own.Cancel();
+                    if (dom_test::error_of([&] { source->transformNode(quick); }) != E_ABORT)
+                        ++failures;
+                    own.Reset();
+                } else if (u8(source->transformNode(quick)) != "done") {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    token.Cancel();
+    endless.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(hrEndless, E_ABORT);
+}

@@ -116,6 +116,26 @@ TEST(TermbaseStore, AnIndexBatchIsARangeScanOfThePrimaryKey) {
     EXPECT_THAT(details, ::testing::Not(::testing::HasSubstr("TEMP B-TREE")));
 }
 
+TEST(TermbaseStore, TheEntryCountAndABatchsNumbersReadOnlyTheEntryNumbers) {
+    TemporaryFolder folder;
+    CQ_TermbaseImporter::sco_Import(folder.write("w.xml", co_WordsSource("EN-US", {"a", "b"})),
+                                    folder / "w.lxtb");
+    CQ_SqliteDatabase db(folder / "w.lxtb", CQ_SqliteDatabase::et_Mode::ec_ReadOnly);
+    for (const char* query : {"SELECT count(*) FROM entries",
+                              "SELECT id FROM entries WHERE id > ?1 ORDER BY id LIMIT ?2"}) {
+        CQ_SqliteStatement plan(db.p_Handle(),
+                                (std::string("EXPLAIN QUERY PLAN ") + query).c_str());
+        std::string details;
+        while (plan.b_Step()) {
+            details += co_ToUtf8(plan.co_Text(3)) + ";";
+        }
+        EXPECT_THAT(details, ::testing::HasSubstr("USING COVERING INDEX entry_numbers")) << query;
+    }
+    CQ_TermbaseStore store(folder / "w.lxtb");
+    EXPECT_EQ(store.n_GetEntryCount(), 2);
+    EXPECT_EQ(store.co_GetEntryIds(0, 100), (std::vector<std::int64_t>{1, 2}));
+}
+
 std::string co_FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});

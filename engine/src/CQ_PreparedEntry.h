@@ -33,6 +33,11 @@ struct CQ_PreparedEntry {
     // nReadingNumber (0 when readings are not numbered).
     std::optional<_bstr_t> oReadingXml;
     int nReadingNumber = 0;
+    // Of an entry for homonym grouping, when bHeadFound: its entry number and the head term it
+    // has as the pending entry (none when it has no term in the sort language).
+    bool bHeadFound = false;
+    long nEntryNumber = 0;
+    std::optional<CQ_UString> oGroupHead;
     // It refers to media files, which a run into a device or a pipe leaves out.
     bool bMediaLeftOut = false;
 };

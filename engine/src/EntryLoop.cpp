@@ -248,6 +248,14 @@ BOOL CQ_Kernel::b_TypesetSortedEntry(CQ_EntryThreadContext& coContext, const CQ_
     // article of one reading itself where none was made here.
     coPrepared.xoEntry = xoEntry;
     coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Grouped;
+    try {
+        MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
+        coPrepared.oGroupHead = o_GroupHeadOf(xoRoot);
+        coPrepared.nEntryNumber = sn_EntryNumberOf(xoRoot);
+        coPrepared.bHeadFound = true;
+    } catch (const _com_error&) {
+        // The run's thread looks for it, and meets the error itself.
+    }
     if (!coTask.bLikelyReading) {
         coPrepared.pAlone = std::make_shared<CQ_PreparedEntry>();
         v_PrepareAlone(coContext, xoEntry, *coPrepared.pAlone);

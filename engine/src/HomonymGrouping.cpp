@@ -118,6 +118,26 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
     }
 }
 
+std::optional<CQ_UString> CQ_Kernel::o_GroupHeadOf(const MSXML2::IXMLDOMElementPtr& xoEntry) {
+    CQ_UString coLanguage;
+    CQ_UString coLocale;
+    m_pExportData->b_GetSortLang(&coLanguage, &coLocale);
+    const CQ_UString coQuery = CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(coLanguage, coLocale);
+    MSXML2::IXMLDOMNodePtr xoHead = xoEntry->selectSingleNode(bstr_Query(coQuery));
+    if (!xoHead) {
+        return std::nullopt;
+    }
+    return engine_dom::co_FromBstr(xoHead->Gettext());
+}
+
+void CQ_Kernel::v_NotePendingHead(const CQ_PreparedEntry& coPrepared) {
+    // Whichever entry the run's thread makes the pending entry next, its number tells.
+    m_oPendingHead.reset();
+    if (coPrepared.bHeadFound) {
+        m_oPendingHead = CQ_KnownHead{coPrepared.nEntryNumber, coPrepared.oGroupHead};
+    }
+}
+
 void CQ_Kernel::v_PrepareReading(const MSXML2::IXMLDOMDocument2Ptr& xoEntry,
                                  const CQ_EntryTask& coTask, CQ_PreparedEntry& coPrepared) {
     try {
@@ -144,6 +164,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
                                const CQ_PreparedEntry& coPrepared) {
     if (!engine_dom::b_HasDocumentElement(m_xoPendingEntry)) {
         v_BeginPendingEntry(xoEntry);
+        v_NotePendingHead(coPrepared);
         m_coRun.g_nHomonymNumber = 1;
         return TRUE;
     }
@@ -154,19 +175,21 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     // An open group's pending entry is its first reading, as it was when the group began.
     CQ_UString coPendingHead = m_coPendingGroupHead;
     if (!m_xoPendingGroup) {
-        const CQ_UString coQuery =
-            CQ_Variables::sco_QueryLanguageGrpTermGrpTerm(coLanguage, coLocale);
-        MSXML2::IXMLDOMNodePtr xoPendingHead =
-            m_xoPendingEntry->GetdocumentElement()->selectSingleNode(bstr_Query(coQuery));
+        const bool bKnown = m_oPendingHead && m_anPendingEntries.size() == 1 &&
+                            m_anPendingEntries.front() == m_oPendingHead->nEntry;
+        const std::optional<CQ_UString> oPendingHead =
+            bKnown ? m_oPendingHead->oHead : o_GroupHeadOf(m_xoPendingEntry->GetdocumentElement());
         // A pending entry without a head term is nobody's homonym. Taking it for an error
         // instead would drop every later entry of the run, since the pending entry would never
         // change.
-        if (!xoPendingHead) {
+        if (!oPendingHead) {
+            v_NotePendingHead(coPrepared);
             return FALSE;
         }
-        coPendingHead = engine_dom::co_FromBstr(xoPendingHead->Gettext());
+        coPendingHead = *oPendingHead;
     }
     if (!engine_typeset::b_SameTerm(coHeadTerm, coPendingHead)) {
+        v_NotePendingHead(coPrepared);
         return FALSE;
     }
 
@@ -174,6 +197,8 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     // reading into what it holds, so a group of n readings costs n merges of one reading.
     // The reading's text made on the pool serves when its number is the one it has here;
     // otherwise the reading is numbered in its own document, which nothing reads after this.
+    const long nEntryNumber =
+        coPrepared.bHeadFound ? coPrepared.nEntryNumber : sn_EntryNumberOf(xoEntry);
     const BOOL bNumber = m_pExportData->b_GetHomonyms();
     _bstr_t bstrEntryXml;
     if (coPrepared.oReadingXml &&
@@ -201,7 +226,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
 
     if (m_xoPendingGroup) {
         m_xoPendingGroup->MergeConcept(m_bstrPendingMergeInfo, bstrEntryXml);
-        m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
+        m_anPendingEntries.push_back(nEntryNumber);
         return TRUE;
     }
     const _bstr_t bstrMergeInfo = m_xoTermbase->GetMergeInfo();
@@ -213,7 +238,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
             m_xoPendingGroup = xoGroup;
             m_coPendingGroupHead = coPendingHead;
             m_bstrPendingMergeInfo = bstrMergeInfo;
-            m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
+            m_anPendingEntries.push_back(nEntryNumber);
             return TRUE;
         }
     }
@@ -224,7 +249,7 @@ BOOL CQ_Kernel::b_MergeHomonym(MSXML2::IXMLDOMElementPtr xoEntry, const CQ_UStri
     MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
     engine_typeset::xo_Root(xoMerged);
     m_xoPendingEntry = xoMerged;
-    m_anPendingEntries.push_back(sn_EntryNumberOf(xoEntry));
+    m_anPendingEntries.push_back(nEntryNumber);
     return TRUE;
 }
 

@@ -355,6 +355,10 @@ private:
     // The text a likely later reading is merged with, made where its number is likely known.
     void v_PrepareReading(const MSXML2::IXMLDOMDocument2Ptr& xoEntry, const CQ_EntryTask& coTask,
                           CQ_PreparedEntry& coPrepared);
+    // The head term an entry has as the pending entry: its first term in the sort language.
+    std::optional<CQ_UString> o_GroupHeadOf(const MSXML2::IXMLDOMElementPtr& xoEntry);
+    // Notes the head term the pool found for the entry that becomes the pending entry.
+    void v_NotePendingHead(const CQ_PreparedEntry& coPrepared);
     // Numbers the reading's fields and terms in its own document.
     void v_NumberHomonym(const MSXML2::IXMLDOMNodePtr& xoEntry, int nNumber,
                          const CQ_UString& coLanguage, const CQ_UString& coHeadTerm);
@@ -441,6 +445,13 @@ private:
     // second reading on; m_xoPendingEntry then stays the group's first reading. Empty with a
     // kernel object that only merges texts.
     LXC::ILxConceptGroupPtr m_xoPendingGroup;
+    // The head term found on the pool for the entry last handed on as the pending entry; it is
+    // the pending entry's while that entry is the pending entry's only one.
+    struct CQ_KnownHead {
+        long nEntry = 0;
+        std::optional<CQ_UString> oHead;
+    };
+    std::optional<CQ_KnownHead> m_oPendingHead;
     // While a group is open: its head term and the merge information it was begun with.
     CQ_UString m_coPendingGroupHead;
     _bstr_t m_bstrPendingMergeInfo;

@@ -88,6 +88,7 @@ std::unique_ptr<CQ_EntryThreadContext> CQ_Kernel::p_MakeThreadContext() {
 
 void CQ_Kernel::v_StopEntryPool() noexcept {
     m_pEntryPool.reset();
+    m_aoFinished.clear();
     if (m_pOutputQueue) {
         m_pOutputQueue->v_Clear();  // a run that ended with an error writes none of it
     }
@@ -208,7 +209,6 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
             v_PrepareEntry(coContext, aoTasks[i], coFlags, coPrepared);
         },
         [&](std::size_t i) { return aoTasks[i].nEntry != 0; }, m_coRun.g_bCancel);
-    std::vector<CQ_PreparedEntry> aoFinished;
     for (std::size_t i = 0; i < aoTasks.size(); ++i) {
         v_HoldAtEntryBoundary();
         if (m_coRun.g_bCancel) {
@@ -221,21 +221,28 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
         v_ReportProgress(nStep);
         CQ_PreparedEntry& coPrepared = coBatch.rco_Await(i, [this] { v_OnLongWait(); });
         v_FinishEntry(aoTasks[i], coPrepared);
-        // Its documents and text go now, on the pool: freeing them follows no order.
-        aoFinished.push_back(std::exchange(coPrepared, CQ_PreparedEntry()));
-        if (aoFinished.size() == snc_FreedTogether) {
-            v_FreeOnPool(aoFinished);
-        }
+        v_FreeLater(coPrepared);
     }
-    v_FreeOnPool(aoFinished);
+    v_FreeFinished();
 }
 
-void CQ_Kernel::v_FreeOnPool(std::vector<CQ_PreparedEntry>& aoFinished) {
-    if (aoFinished.empty()) {
+void CQ_Kernel::v_FreeLater(CQ_PreparedEntry& coFinished) {
+    m_aoFinished.push_back(std::exchange(coFinished, CQ_PreparedEntry()));
+    if (m_aoFinished.size() >= snc_FreedTogether) {
+        v_FreeFinished();
+    }
+}
+
+void CQ_Kernel::v_FreeFinished() {
+    if (m_aoFinished.empty()) {
         return;
     }
-    auto pFinished = std::make_shared<std::vector<CQ_PreparedEntry>>(std::move(aoFinished));
-    aoFinished.clear();
+    if (!m_pEntryPool) {
+        m_aoFinished.clear();
+        return;
+    }
+    auto pFinished = std::make_shared<std::vector<CQ_PreparedEntry>>(std::move(m_aoFinished));
+    m_aoFinished.clear();
     std::vector<CQ_EntryPool::Task> aoTask;
     aoTask.emplace_back([pFinished](CQ_EntryThreadContext*) { pFinished->clear(); });
     m_pEntryPool->v_Post(std::move(aoTask));

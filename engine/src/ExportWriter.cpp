@@ -222,8 +222,7 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
         m_anPendingEntries);
 }
 
-BOOL CQ_Kernel::b_WriteArticle(const CQ_PreparedEntry& coPrepared,
-                               const std::vector<long>& anEntries) {
+BOOL CQ_Kernel::b_WriteArticle(CQ_PreparedEntry& coPrepared, const std::vector<long>& anEntries) {
     if (coPrepared.oError && b_IsCancel(*coPrepared.oError)) {
         // Nothing of an article the cancel cut is written, nor its heading, nor what follows.
         v_GiveUpPendingEntry();
@@ -240,6 +239,7 @@ BOOL CQ_Kernel::b_WriteArticle(const CQ_PreparedEntry& coPrepared,
             v_DropEntry(nEntry, error);
         }
     }
+    v_FreeLater(coPrepared);
     return TRUE;
 }
 

@@ -213,8 +213,10 @@ private:
     BOOL b_HasEntryPool();
     void v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks, const CQ_BatchFlags& coFlags,
                             unsigned nStep);
-    // Hands the finished entries to the pool, which frees their documents and texts.
-    void v_FreeOnPool(std::vector<CQ_PreparedEntry>& aoFinished);
+    // Takes a finished entry or article, whose documents and text the pool frees with others:
+    // freeing follows no order, and took a tenth of the run's thread.
+    void v_FreeLater(CQ_PreparedEntry& coFinished);
+    void v_FreeFinished();
     // Whether the entries' own steps run on the entry pool rather than on the run's thread;
     // starts the pool when they do.
     BOOL b_WorksOnPool();
@@ -237,7 +239,7 @@ private:
     // Writes an article's heading and text, or drops anEntries with its error. FALSE when the
     // cancel cut the export before it: the pending entry is given up, and nothing after it is
     // written.
-    BOOL b_WriteArticle(const CQ_PreparedEntry& coPrepared, const std::vector<long>& anEntries);
+    BOOL b_WriteArticle(CQ_PreparedEntry& coPrepared, const std::vector<long>& anEntries);
     CQ_OutputQueue& rco_GetOutputQueue();
     // The run's thread has waited for the pool for an interval: it asks the progress callback
     // again, or, once the run is cancelled, stops the transformation it waits for.
@@ -489,6 +491,8 @@ private:
     std::condition_variable m_cvHold;
     bool m_bHold = false;
 
+    // Finished entries and articles for the pool to free (v_FreeLater).
+    std::vector<CQ_PreparedEntry> m_aoFinished;
     // What waits to be written in the entries' order; made at its first use.
     std::unique_ptr<CQ_OutputQueue> m_pOutputQueue;
     // Last, so that its threads end before anything they use goes away.

@@ -159,8 +159,8 @@ void CQ_Kernel::v_QueueArticle(PrepareArticle vPrepare, std::vector<long> anEntr
     OutputStep vWrite = [this, anEntries = std::move(anEntries)](CQ_PreparedEntry* pPrepared) {
         return b_WriteArticle(*pPrepared, anEntries) != FALSE;
     };
-    const auto vRun = [this](const PrepareArticle& vRunPrepare, CQ_EntryThreadContext* pContext,
-                             CQ_PreparedEntry& coPrepared) {
+    const auto vRun = [](const PrepareArticle& vRunPrepare, CQ_EntryThreadContext* pContext,
+                         CQ_PreparedEntry& coPrepared) {
         try {
             if (pContext == nullptr) {
                 _com_issue_error(E_OUTOFMEMORY);

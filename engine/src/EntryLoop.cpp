@@ -301,9 +301,8 @@ void CQ_Kernel::v_FinishEntry(const CQ_EntryTask& coTask, CQ_PreparedEntry& coPr
             if (!b_WritePendingEntry()) {
                 return;
             }
-            std::shared_ptr<CQ_PreparedEntry> pAlone = std::move(coPrepared.pAlone);
-            v_BeginPendingEntry(xoRoot, pAlone ? pAlone->xoEntry : nullptr);
-            m_pPendingAlone = std::move(pAlone);
+            v_BeginPendingEntry(xoRoot, &coPrepared);
+            m_pPendingAlone = std::move(coPrepared.pAlone);
             m_coRun.g_nHomonymNumber = 2;
         } else {
             // Merged into the group, or the group's first reading.

@@ -78,16 +78,18 @@ void CQ_Kernel::v_GiveUpPendingEntry() {
 }
 
 void CQ_Kernel::v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry,
-                                    MSXML2::IXMLDOMDocument2Ptr xoLoaded) {
-    if (xoLoaded) {
-        m_xoPendingEntry = std::move(xoLoaded);
+                                    const CQ_PreparedEntry* pPrepared) {
+    if (pPrepared != nullptr && pPrepared->pAlone && pPrepared->pAlone->xoEntry) {
+        m_xoPendingEntry = pPrepared->pAlone->xoEntry;
     } else {
         m_xoPendingEntry = engine_dom::xo_CreateDocument();
         m_xoPendingEntry->loadXML(xoEntry->Getxml());
     }
     m_xoPendingGroup = nullptr;
     m_pPendingAlone = nullptr;
-    m_anPendingEntries.assign(1, sn_EntryNumberOf(xoEntry));
+    m_anPendingEntries.assign(1, pPrepared != nullptr && pPrepared->bHeadFound
+                                     ? pPrepared->nEntryNumber
+                                     : sn_EntryNumberOf(xoEntry));
 }
 
 void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,

@@ -370,10 +370,11 @@ private:
     // entry that went into it. FALSE when the cancel cut the run before it: it is given up,
     // unwritten, and so is every later entry.
     BOOL b_WritePendingEntry();
-    // The entry opens a new group as the pending entry; xoLoaded, when given, is the entry
-    // already loaded as the pending entry is (see v_PrepareAlone).
+    // The entry opens a new group as the pending entry; with its prepared entry, the pool's
+    // document of it as the pending entry loads it (see v_PrepareAlone) and its entry number are
+    // taken from there where the pool found them.
     void v_BeginPendingEntry(const MSXML2::IXMLDOMElementPtr& xoEntry,
-                             MSXML2::IXMLDOMDocument2Ptr xoLoaded = nullptr);
+                             const CQ_PreparedEntry* pPrepared = nullptr);
     // Gives up the pending entry unwritten.
     void v_GiveUpPendingEntry();
     // The article an entry makes as a group of one reading, on the given thread's objects.

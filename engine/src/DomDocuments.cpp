@@ -10,6 +10,15 @@ MSXML2::IXMLDOMDocument2Ptr xo_CreateDocument() {
     return MSXML2::CreateDOMDocument();
 }
 
+MSXML2::IXMLDOMDocument2Ptr xo_LoadEntryOrRaise(const _bstr_t& bstrXml) {
+    MSXML2::IXMLDOMDocument2Ptr xoDocument = xo_CreateDocument();
+    xoDocument->Putasync(VARIANT_FALSE);
+    if (xoDocument->loadXML(bstrXml) != VARIANT_TRUE) {
+        _com_issue_error(E_FAIL);
+    }
+    return xoDocument;
+}
+
 void v_LoadStylesheetOrRaise(MSXML2::IXMLDOMDocument2Ptr& xoDocument, const CQ_String& coText) {
     // A stylesheet may declare entities such as &nbsp; in an internal subset; every other text
     // the engine parses (entries, the termbase's and the kernel's answers) may not.

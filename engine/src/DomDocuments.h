@@ -22,6 +22,10 @@ inline bool b_HasDocumentElement(const MSXML2::IXMLDOMDocument2Ptr& xoDocument) 
 // A new DOM document refuses a text with a document type declaration, so an entry or an answer
 // that carries one fails to load and is an error of that entry.
 
+// A new document holding an entry's or an article's text; a text that does not parse raises
+// E_FAIL, an error of that entry.
+MSXML2::IXMLDOMDocument2Ptr xo_LoadEntryOrRaise(const _bstr_t& bstrXml);
+
 // Loads a stylesheet's text, which may have an internal subset; a text that is not well-formed
 // raises E_FAIL with the parser's reason, so a broken stylesheet stops the run before any
 // entry is written.

@@ -212,11 +212,7 @@ void CQ_Kernel::v_WriteEntry(BOOL bSkipOrder, const _bstr_t& bstrEntryXml) {
     v_QueueArticle(
         [this, bSkipOrder, bstrEntryXml](CQ_EntryThreadContext& coContext,
                                          CQ_PreparedEntry& coPrepared) {
-            MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_CreateDocument();
-            xoEntry->Putasync(VARIANT_FALSE);
-            if (xoEntry->loadXML(bstrEntryXml) != VARIANT_TRUE) {
-                _com_issue_error(E_FAIL);  // an entry that does not parse is an error of that entry
-            }
+            MSXML2::IXMLDOMDocument2Ptr xoEntry = engine_dom::xo_LoadEntryOrRaise(bstrEntryXml);
             v_PrepareOutput(coContext, bSkipOrder, xoEntry, &bstrEntryXml, coPrepared);
         },
         m_anPendingEntries);

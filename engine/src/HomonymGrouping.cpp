@@ -35,11 +35,21 @@ BOOL CQ_Kernel::b_WritePendingEntry() {
     }
     try {
         if (m_xoPendingGroup) {
-            const _bstr_t bstrMerged = m_xoPendingGroup->GetXml();
-            // The group's document goes before the article's is made: a long group's are large.
+            _bstr_t bstrMerged = m_xoPendingGroup->GetXml();
+            // The group's document goes before the article's is made, and the group's text as
+            // soon as it is read where only the stylesheets read the article: a long group's
+            // are large.
             m_xoPendingGroup = nullptr;
             if (b_StylesheetMakesArticle()) {
-                v_WriteEntry(FALSE, bstrMerged);
+                v_QueueArticle(
+                    [this, bstrMerged = std::move(bstrMerged)](
+                        CQ_EntryThreadContext& coContext, CQ_PreparedEntry& coPrepared) mutable {
+                        MSXML2::IXMLDOMDocument2Ptr xoArticle =
+                            engine_dom::xo_LoadEntryOrRaise(bstrMerged);
+                        bstrMerged = _bstr_t();
+                        v_PrepareOutput(coContext, FALSE, xoArticle, nullptr, coPrepared);
+                    },
+                    m_anPendingEntries);
             } else {
                 // Written as its text: as the merged texts would write it.
                 MSXML2::IXMLDOMDocument2Ptr xoMerged = engine_typeset::xo_ParseEntry(bstrMerged);
@@ -99,11 +109,7 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
         // The entry read again from its text, as the pending entry loads it; without a
         // stylesheet the article is that document's text, as the pending entry hands it on.
         const _bstr_t bstrEntryXml = xoEntry->GetdocumentElement()->Getxml();
-        MSXML2::IXMLDOMDocument2Ptr xoArticle = engine_dom::xo_CreateDocument();
-        xoArticle->Putasync(VARIANT_FALSE);
-        if (xoArticle->loadXML(bstrEntryXml) != VARIANT_TRUE) {
-            _com_issue_error(E_FAIL);
-        }
+        MSXML2::IXMLDOMDocument2Ptr xoArticle = engine_dom::xo_LoadEntryOrRaise(bstrEntryXml);
         // The pending entry, should this entry open a group, loaded here and not on the run's
         // thread; the stylesheets may change the article's own document.
         coPrepared.xoEntry = engine_dom::xo_CreateDocument();

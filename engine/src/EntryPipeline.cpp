@@ -227,6 +227,12 @@ void CQ_Kernel::v_RunEntriesOnPool(const std::vector<CQ_EntryTask>& aoTasks,
 }
 
 void CQ_Kernel::v_FreeLater(CQ_PreparedEntry& coFinished) {
+    if (!coFinished.xoEntry && !coFinished.pAlone) {
+        // Only text: freed here at once costs less than a task would, and a string freed on
+        // another thread than its own made the export of every entry slower.
+        coFinished = CQ_PreparedEntry();
+        return;
+    }
     m_aoFinished.push_back(std::exchange(coFinished, CQ_PreparedEntry()));
     if (m_aoFinished.size() >= snc_FreedTogether) {
         v_FreeFinished();

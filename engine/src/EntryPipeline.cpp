@@ -22,13 +22,14 @@
 
 namespace {
 
-// The default number of threads: the machine's cores, but no more than four. Four
+// The default number of threads: the machine's cores, but no more than six. Four
 // transformations run at once in the process (libxml2's process-wide lock, taken twice per
-// transformation, puts more to sleep on one another), so further threads only share the steps
-// around them while the run's own thread writes every entry. Measured at 100,000 and 1,000,000
-// entries, eight threads gained a few percent on light entries over four and lost on heavier
-// ones, and each thread adds its read connection and its share of entries in work to memory.
-constexpr unsigned snc_DefaultJobsAtMost = 4;
+// transformation, puts more to sleep on one another), and the run's own thread writes every
+// entry; two threads beyond four keep the transformations' slots busy while the others fetch,
+// parse and serialise. Measured at 100,000 and 1,000,000 entries, six threads were the fastest
+// for the light text and HTML exports and within a few percent for the complete export, while
+// each thread adds its read connection and its share of entries in work to the memory.
+constexpr unsigned snc_DefaultJobsAtMost = 6;
 
 // How much output may wait for articles in work, per thread: as many articles as the pool has
 // entries in work ahead of the run's thread and more, so that the run's thread waits only for

@@ -36,7 +36,7 @@ const char kUsage[] =
     "placeholders stand for (the locale defaults to the termbase's index locale). --name and\n"
     "--description default to those the definition file keeps (the name to the file's name);\n"
     "the log names the definition. --jobs sets the number of threads that work on the entries\n"
-    "(default: the machine's cores, up to 4; 1 does everything on one thread); the export\n"
+    "(default: the machine's cores, up to 6; 1 does everything on one thread); the export\n"
     "file and the log are the same for any number. Ctrl-C, SIGTERM or SIGHUP cancel the run\n"
     "(exit status 128 and the signal's number: 130 for Ctrl-C).\n";
 

@@ -255,11 +255,14 @@ void CQ_Kernel::v_PrepareOutput(CQ_EntryThreadContext& coContext, BOOL bSkipOrde
             bstrText = v_ExportMultimedia(bstrText, coPrepared);
             xoEntry->loadXML(bstrText);
             v_RemoveMultimediaAttributes(xoEntry);
-            MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
-            if (xoRoot && xoRoot->GetfirstChild()) {
-                bstrText = xoRoot->Getxml();
-            } else {
-                bstrText = _bstr_t(u"");
+            // The selection's text is written only where no text stylesheet replaces it.
+            if (!b_IsTextXslLoaded()) {
+                MSXML2::IXMLDOMElementPtr xoRoot = xoEntry->GetdocumentElement();
+                if (xoRoot && xoRoot->GetfirstChild()) {
+                    bstrText = xoRoot->Getxml();
+                } else {
+                    bstrText = _bstr_t(u"");
+                }
             }
         } catch (const _com_error&) {
             // The order stage ends; the entry goes on as the stage left it.

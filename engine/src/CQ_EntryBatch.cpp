@@ -80,8 +80,7 @@ void CQ_EntryBatch::v_MoveTo(std::size_t i) {
                                (pState->rbCancel.load() && n > pState->nCurrent.load());
             if (!bSkip) {
                 if (pContext == nullptr) {
-                    coSlot.coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-                    coSlot.coPrepared.oError = _com_error(E_OUTOFMEMORY);
+                    coSlot.coPrepared.v_Fail(_com_error(E_OUTOFMEMORY));
                 } else {
                     pState->vPrepare(*pContext, n, coSlot.coPrepared);
                 }

@@ -40,6 +40,12 @@ struct CQ_PreparedEntry {
     std::optional<CQ_UString> oGroupHead;
     // It refers to media files, which a run into a device or a pipe leaves out.
     bool bMediaLeftOut = false;
+
+    // An error of this entry drops it when it is written; a heading found before stays.
+    void v_Fail(const _com_error& error) {
+        eOutcome = et_Outcome::ec_Failed;
+        oError = error;
+    }
 };
 
 // The objects one thread uses for the entry-local steps: its own termbase reference and its

@@ -166,8 +166,7 @@ void CQ_Kernel::v_PrepareEntry(CQ_EntryThreadContext& coContext, const CQ_EntryT
         }
         v_PrepareOutput(coContext, bSkipOrder, xoEntry, nullptr, coPrepared);
     } catch (const _com_error& error) {
-        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-        coPrepared.oError = error;
+        coPrepared.v_Fail(error);
     }
 }
 

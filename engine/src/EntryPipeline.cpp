@@ -168,8 +168,7 @@ void CQ_Kernel::v_QueueArticle(PrepareArticle vPrepare, std::vector<long> anEntr
             }
             vRunPrepare(*pContext, coPrepared);
         } catch (const _com_error& error) {
-            coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-            coPrepared.oError = error;
+            coPrepared.v_Fail(error);
         }
     };
     if (!b_WorksOnPool()) {
@@ -196,8 +195,7 @@ void CQ_Kernel::v_QueueArticle(PrepareArticle vPrepare, std::vector<long> anEntr
         m_pEntryPool->v_Post(std::move(aoTask));
     } catch (const std::bad_alloc&) {
         // Queued already: it is written as an article that had no memory.
-        pResult->coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-        pResult->coPrepared.oError = _com_error(E_OUTOFMEMORY);
+        pResult->coPrepared.v_Fail(_com_error(E_OUTOFMEMORY));
         pResult->v_SetDone();
     }
 }

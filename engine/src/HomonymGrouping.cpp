@@ -121,8 +121,7 @@ void CQ_Kernel::v_PrepareAlone(CQ_EntryThreadContext& coContext,
             v_PrepareOutput(coContext, FALSE, xoArticle, &bstrPendingXml, coPrepared);
         }
     } catch (const _com_error& error) {
-        coPrepared.eOutcome = CQ_PreparedEntry::et_Outcome::ec_Failed;
-        coPrepared.oError = error;
+        coPrepared.v_Fail(error);
     }
 }
 

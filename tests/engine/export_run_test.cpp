@@ -52,6 +52,19 @@ bool b_HasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A termbase of numbered entries and a complete export of it into terms.xml.
+struct NumberedCompleteExport {
+    explicit NumberedCompleteExport(int nEntries)
+        : termbase(xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(nEntries)))) {
+        v_SetFiles(data, folder, "terms.xml");
+        data.v_SetCheckedButton(288);
+    }
+
+    TempFolder folder;
+    ILxTermbasePtr termbase;
+    CQ_ExportData data;
+};
+
 class ExportRun : public ::testing::TestWithParam<BOOL> {
 protected:
     BOOL ScriptMode() const { return GetParam(); }
@@ -425,11 +438,8 @@ TEST(ExportRunScript, ATermbaseWhoseBatchesDoNotAdvanceEndsTheRunWithAnError) {
 }
 
 TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {
-    TempFolder folder;
-    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(250)));
-    CQ_ExportData data;
-    v_SetFiles(data, folder, "terms.xml");
-    data.v_SetCheckedButton(288);
+    NumberedCompleteExport run(250);
+    auto& [folder, termbase, data] = run;
     RecordingProgress progress;
     progress.nStopAtCall = 120;
 
@@ -454,11 +464,8 @@ TEST(ExportRunScript, ProgressCallbackAnsweringFalseStopsAfterThatEntry) {
 TEST(ExportRunScript, ProgressStepCountsAcrossBatchesSoLargeRunsCanBeCancelled) {
     // 12,000 entries: the step (120) is longer than an entry batch (100), so only a count kept
     // over the whole run reaches it.
-    TempFolder folder;
-    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(12000)));
-    CQ_ExportData data;
-    v_SetFiles(data, folder, "terms.xml");
-    data.v_SetCheckedButton(288);
+    NumberedCompleteExport run(12000);
+    auto& [folder, termbase, data] = run;
     RecordingProgress progress;
     progress.nStopAtCall = 3;
 
@@ -470,11 +477,8 @@ TEST(ExportRunScript, ProgressStepCountsAcrossBatchesSoLargeRunsCanBeCancelled) 
 }
 
 TEST(ExportRunScript, ThreeEntriesReportThirdsOfTheTotal) {
-    TempFolder folder;
-    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(3)));
-    CQ_ExportData data;
-    v_SetFiles(data, folder, "terms.xml");
-    data.v_SetCheckedButton(288);
+    NumberedCompleteExport run(3);
+    auto& [folder, termbase, data] = run;
     RecordingProgress progress;
 
     const RunResult result = run_Export(termbase, data, TRUE, &progress);
@@ -485,11 +489,8 @@ TEST(ExportRunScript, ThreeEntriesReportThirdsOfTheTotal) {
 }
 
 TEST(ExportRunDialog, CancelQuestionAnsweredNoThenYes) {
-    TempFolder folder;
-    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(250)));
-    CQ_ExportData data;
-    v_SetFiles(data, folder, "terms.xml");
-    data.v_SetCheckedButton(288);
+    NumberedCompleteExport run(250);
+    auto& [folder, termbase, data] = run;
     lxmfc::ScopedMessageBoxScript boxes({IDNO, IDYES});
 
     RecordingListener listener;
@@ -547,11 +548,8 @@ TEST(ExportRunDialog, CancelQuestionAnsweredNoThenYes) {
 }
 
 TEST(ExportRunDialog, WorkerHoldsAtEntryBoundaryWhileTheQuestionIsOpen) {
-    TempFolder folder;
-    ILxTermbasePtr termbase = xo_MakeTermbase(folder, co_TermbaseSource(co_NumberedEntries(300)));
-    CQ_ExportData data;
-    v_SetFiles(data, folder, "terms.xml");
-    data.v_SetCheckedButton(288);
+    NumberedCompleteExport run(300);
+    auto& [folder, termbase, data] = run;
     lxmfc::ScopedMessageBoxScript boxes;
     RecordingListener listener;
     std::size_t nBefore = 0;
